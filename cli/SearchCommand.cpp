@@ -3,15 +3,63 @@
 #include <fmt/format.h>
 
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "cli/Interrupt.h"
 #include "cli/JsonText.h"
 #include "cli/Progress.h"
 #include "cli/SettingsFlags.h"
 #include "cli/StrictNumber.h"
+#include "platform/FileAccess.h"
 #include "sim/BlockScheduler.h"
 #include "sim/ShoeRandom.h"
+
+namespace {
+
+// A grid point's CSV row; the figures as the ranking file writes them.
+std::string SearchPointCsv(const SearchPoint& p) {
+    return fmt::format("{},{},{:.2f},{:.2f},{}\n", p.win, p.loss, p.average, p.yield,
+                       p.firstLossRun);
+}
+
+nlohmann::ordered_json CheckJson(const std::vector<SearchCheck>& check) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const SearchCheck& c : check) {
+        rows.push_back({{"rank", c.rank},
+                        {"win", c.win},
+                        {"loss", c.loss},
+                        {"average", c.average},
+                        {"yield", c.yield},
+                        {"shoes", c.shoes},
+                        {"mean_score", c.score.mean},
+                        {"ci95_score", {c.score.low, c.score.high}},
+                        {"mean_yuan", c.yuan.mean},
+                        {"ci95_yuan", {c.yuan.low, c.yuan.high}},
+                        {"check_yield", c.checkYield}});
+    }
+    return rows;
+}
+
+// The out-of-sample table: each ranked pair's average in the search beside its mean on fresh
+// shoes.
+std::string CheckText(const std::vector<SearchCheck>& check) {
+    if (check.empty()) return {};
+    std::string text = fmt::format(
+        "out-of-sample check, {} fresh shoes each:\n"
+        "rank  win-stop  stop-loss  search avg  fresh mean  95% interval          fresh yield\n",
+        check.front().shoes);
+    for (const SearchCheck& c : check) {
+        text += fmt::format(
+            "{:>4}  {:>8}  {:>9}  {:>10.2f}  {:>10.4f}  [{:.4f}, {:.4f}]  {:>9.2f} %\n", c.rank,
+            c.win, c.loss, c.average, c.score.mean, c.score.low, c.score.high, c.checkYield);
+    }
+    return text;
+}
+
+}  // namespace
 
 CSearchCommand::CSearchCommand(CLI::App& app)
     : m_pCommand(app.add_subcommand(
@@ -40,6 +88,16 @@ CSearchCommand::CSearchCommand(CLI::App& app)
         ->capture_default_str();
     AddGameFlag(*m_pCommand, m_options.game);
     m_pCommand->add_flag("--json", m_bJson, "print the outcome as one JSON object");
+    m_pCommand->add_option(
+        "--csv", m_strCsv,
+        "write one row per grid point (win,loss,average,yield,first_loss_run) to FILE");
+    m_options.checkShoes = kCheckShoes;
+    m_pCommand
+        ->add_option("--check-shoes", m_options.checkShoes,
+                     "fresh shoes of the out-of-sample check of each ranked pair (at least runs x "
+                     "shoes are played; 0 skips the check)")
+        ->capture_default_str()
+        ->transform(StrictInteger(0, std::numeric_limits<std::int64_t>::max()));
     AddSettingsFlags(*m_pCommand, m_settings, false);
 }
 
@@ -54,6 +112,19 @@ int CSearchCommand::Run() {
         estimate.gridPoints, estimate.shoes, estimate.minutes, m_options.seed,
         GameName(m_options.game));
 
+    // The rows go to a temporary file beside FILE, renamed over it once the search has ended.
+    CAtomicFile csv;
+    SearchPointSink points;
+    if (!m_strCsv.empty()) {
+        if (const FileResult opened = csv.Open(m_strCsv); !opened) {
+            std::cerr << fmt::format("nuv-sim search: cannot write {}: {}\n", opened.path,
+                                     opened.reason);
+            return 1;
+        }
+        csv.Write("win,loss,average,yield,first_loss_run\n");
+        points = [&csv](const SearchPoint& p) { csv.Write(SearchPointCsv(p)); };
+    }
+
     // SIGINT or SIGTERM stops the search at its next block of pairs; the pairs tested by then are
     // ranked in the file and reported.
     const CInterrupt interrupt;
@@ -61,11 +132,21 @@ int CSearchCommand::Run() {
     double seconds;
     {
         CTerminalProgress progress;
-        r = RunSearch(m_settings, m_options, [&](double f) {
-            progress.Update(f);
-            return CInterrupt::Signal() == 0;
-        });
+        r = RunSearch(
+            m_settings, m_options,
+            [&](double f) {
+                progress.Update(f);
+                return CInterrupt::Signal() == 0;
+            },
+            points);
         seconds = progress.Seconds();
+    }
+    if (!m_strCsv.empty()) {
+        if (const FileResult written = csv.Commit(); !written) {
+            std::cerr << fmt::format("nuv-sim search: cannot write {}: {}\n", written.path,
+                                     written.reason);
+            return 1;
+        }
     }
     if (!r.fileError.ok()) {
         std::cerr << fmt::format("nuv-sim search: cannot write {}: {}\n", r.fileError.path,
@@ -83,6 +164,7 @@ int CSearchCommand::Run() {
         j["points_done"] = r.pointsDone;
         j["cancelled"] = r.cancelled;
         j["seconds"] = seconds;
+        j["check"] = CheckJson(r.check);
         std::cout << JsonText(j) << '\n';
     } else {
         std::cout << fmt::format("best win-stop   {}\n", r.bestWin)
@@ -93,6 +175,7 @@ int CSearchCommand::Run() {
                   << fmt::format("seconds         {:.3f}\n", seconds)
                   << fmt::format("ranking file    {}\n", r.file.string());
         if (r.cancelled) std::cout << "cancelled       yes: the ranking covers the pairs tested\n";
+        std::cout << CheckText(r.check);
     }
     return CInterrupt::ExitStatus(r.fileError.ok() ? 0 : 1);
 }

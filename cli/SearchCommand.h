@@ -23,4 +23,5 @@ private:
     std::int32_t m_nShoes = 1;
     std::string m_strFolder = ".";
     bool m_bJson = false;
+    std::string m_strCsv;  // --csv: one row per grid point
 };

@@ -5,11 +5,13 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "cli/CsvText.h"
 #include "cli/Interrupt.h"
 #include "cli/JsonText.h"
 #include "cli/Progress.h"
 #include "cli/SettingsFlags.h"
 #include "cli/StrictNumber.h"
+#include "platform/FileAccess.h"
 #include "sim/BlockScheduler.h"
 #include "sim/RandomTest.h"
 #include "sim/ShoeRandom.h"
@@ -31,6 +33,8 @@ CTestCommand::CTestCommand(CLI::App& app)
         ->transform(StrictInteger(0, CBlockScheduler::kMaxWorkers));
     AddGameFlag(*m_pCommand, m_game);
     m_pCommand->add_flag("--json", m_bJson, "print one JSON object");
+    m_pCommand->add_option("--csv", m_strCsv,
+                           "write one row per shoe played (run,shoe,hands,score,yuan) to FILE");
     AddSettingsFlags(*m_pCommand, m_settings);
 }
 
@@ -41,6 +45,24 @@ int CTestCommand::Run() {
     options.seed = m_pCommand->count("--seed") ? m_nSeed : ClockSeed();
     options.threads = m_nThreads;
     options.game = m_game;
+    options.charts = true;
+
+    // The rows go to a temporary file beside FILE, renamed over it once the test has ended, so
+    // FILE is never left half-written.
+    CAtomicFile csv;
+    ShoeRowSink rows;
+    if (!m_strCsv.empty()) {
+        if (const FileResult opened = csv.Open(m_strCsv); !opened) {
+            std::cerr << fmt::format("nuv-sim test: cannot write {}: {}\n", opened.path,
+                                     opened.reason);
+            return 1;
+        }
+        csv.Write("run,shoe,hands,score,yuan\n");
+        rows = [&csv](const ShoeRow& row) {
+            csv.Write(fmt::format("{},{},{},{},{}\n", row.run, row.shoe, row.hands, row.score,
+                                  CentsText(row.netCents)));
+        };
+    }
 
     // SIGINT or SIGTERM stops the test at its next block; what was played is still reported.
     const CInterrupt interrupt;
@@ -48,12 +70,23 @@ int CTestCommand::Run() {
     double seconds;
     {
         CTerminalProgress progress;
-        r = RunRandomTest(m_settings, options, [&](double f) {
-            progress.Update(f);
-            return CInterrupt::Signal() == 0;
-        });
+        r = RunRandomTest(
+            m_settings, options,
+            [&](double f) {
+                progress.Update(f);
+                return CInterrupt::Signal() == 0;
+            },
+            rows);
         seconds = progress.Seconds();
     }
+    if (!m_strCsv.empty()) {
+        if (const FileResult written = csv.Commit(); !written) {
+            std::cerr << fmt::format("nuv-sim test: cannot write {}: {}\n", written.path,
+                                     written.reason);
+            return 1;
+        }
+    }
+    const CTestCharts& charts = r.charts;
     const double perSecond = seconds > 0 ? static_cast<double>(r.shoesPlayed) / seconds : 0.0;
     const CTestStats& st = r.stats;
     const Estimate score = st.Score();
@@ -87,6 +120,11 @@ int CTestCommand::Run() {
         j["shoes_won"] = st.ShoesWon();
         j["shoes_lost"] = st.ShoesLost();
         j["shoes_even"] = st.ShoesEven();
+        j["max_drawdown_units"] = charts.MaxDrawdownUnits();
+        j["max_drawdown_yuan"] = static_cast<double>(charts.MaxDrawdownCents()) / 100.0;
+        j["histogram"] = {{"low", charts.HistogramLow()},
+                          {"bin_width", charts.BinWidth()},
+                          {"counts", charts.Histogram()}};
         std::cout << JsonText(j) << '\n';
     } else {
         std::cout << fmt::format("total win        {} units\n", r.totalWin)
@@ -100,6 +138,9 @@ int CTestCommand::Run() {
                   << fmt::format("game             {}\n", GameName(r.game))
                   << fmt::format("hands B / P / T  {} / {} / {}\n", st.BankerHands(),
                                  st.PlayerHands(), st.TieHands())
+                  << fmt::format("max drawdown     {} units, {:.2f} yuan\n",
+                                 charts.MaxDrawdownUnits(),
+                                 static_cast<double>(charts.MaxDrawdownCents()) / 100.0)
                   << fmt::format(
                          "score per shoe   mean {:.4f}, sd {:.4f}, se {:.4f}, "
                          "95% [{:.4f}, {:.4f}] units\n",

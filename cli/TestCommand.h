@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <string>
 
 #include "engine/Settings.h"
 #include "sim/ShoeGame.h"
@@ -22,5 +23,6 @@ private:
     std::uint64_t m_nSeed = 0;
     int m_nThreads = 0;
     bool m_bJson = false;
+    std::string m_strCsv;  // --csv: one row per shoe played
     Game m_game = Game::Coin;
 };

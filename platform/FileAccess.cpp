@@ -80,36 +80,74 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    if (path.empty()) return FileResult::Failure(path, ENOENT);
-    if (!path.has_filename()) return FileResult::Failure(path, EISDIR);
-    const fs::path target = ResolveTarget(path);
+CAtomicFile::~CAtomicFile() {
+    Discard();
+}
 
-    fs::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = TemporaryName(target);
+FileResult CAtomicFile::Open(const fs::path& path) {
+    Discard();
+    m_path = path;
+    m_error = {};
+    if (path.empty()) return m_error = FileResult::Failure(path, ENOENT);
+    if (!path.has_filename()) return m_error = FileResult::Failure(path, EISDIR);
+    m_target = ResolveTarget(path);
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        m_temporary = TemporaryName(m_target);
         // 0666 as for any new file: the process's umask then applies.
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+        m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return FileResult::Failure(path, errno);
+    if (m_fd < 0) return m_error = FileResult::Failure(path, errno);
 
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        ::fchmod(fd, old.st_mode & 07777);
+    if (::stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        ::fchmod(m_fd, old.st_mode & 07777);
     }
+    return {};
+}
 
-    int error = 0;
-    if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+void CAtomicFile::Write(std::string_view bytes) {
+    if (m_fd < 0 || !m_error.ok()) return;
+    m_buffer.append(bytes);
+    if (m_buffer.size() >= kBufferBytes) FlushBuffer();
+}
+
+void CAtomicFile::FlushBuffer() {
+    if (m_fd < 0 || !m_error.ok() || m_buffer.empty()) return;
+    if (!WriteAll(m_fd, reinterpret_cast<const std::uint8_t*>(m_buffer.data()), m_buffer.size()))
+        m_error = FileResult::Failure(m_path, errno);
+    m_buffer.clear();
+}
+
+FileResult CAtomicFile::Commit() {
+    if (m_fd < 0) return m_error.ok() ? FileResult::Failure(m_path, EBADF) : m_error;
+    FlushBuffer();
+    int error = m_error.ok() ? 0 : m_error.error;
+    if (error == 0 && ::fsync(m_fd) != 0) error = errno;
+    if (::close(m_fd) != 0 && error == 0) error = errno;
+    m_fd = -1;
+    if (error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0) error = errno;
     if (error != 0) {
-        ::unlink(temporary.c_str());
-        return FileResult::Failure(path, error);
+        ::unlink(m_temporary.c_str());
+        return m_error = FileResult::Failure(m_path, error);
     }
-    SyncFolder(target.parent_path());
-    return FileResult::Success();
+    SyncFolder(m_target.parent_path());
+    return {};
+}
+
+void CAtomicFile::Discard() {
+    if (m_fd < 0) return;
+    ::close(m_fd);
+    ::unlink(m_temporary.c_str());
+    m_fd = -1;
+    m_buffer.clear();
+}
+
+FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    CAtomicFile file;
+    if (FileResult opened = file.Open(path); !opened) return opened;
+    file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return file.Commit();
 }
 
 FileResult ReadWholeFile(const fs::path& path, std::string& contents) {

@@ -34,6 +34,35 @@ struct FileResult {
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+// A file written in pieces that appears whole or not at all: the pieces go to a new file beside
+// the target, which Commit flushes to the disk and renames over it, as WriteFileAtomically does.
+// A file neither committed nor opened again is removed with the object, leaving the old one.
+class CAtomicFile {
+public:
+    CAtomicFile() = default;
+    ~CAtomicFile();
+    CAtomicFile(const CAtomicFile&) = delete;
+    CAtomicFile& operator=(const CAtomicFile&) = delete;
+
+    [[nodiscard]] FileResult Open(const std::filesystem::path& path);
+    // Buffered; the first failure is kept and reported by Error() and Commit().
+    void Write(std::string_view bytes);
+    const FileResult& Error() const { return m_error; }
+    [[nodiscard]] FileResult Commit();
+    void Discard();
+
+private:
+    static constexpr std::size_t kBufferBytes = 1 << 16;
+    void FlushBuffer();
+
+    int m_fd = -1;
+    std::filesystem::path m_path;       // as the caller named it
+    std::filesystem::path m_target;     // the file replaced (a symbolic link's target)
+    std::filesystem::path m_temporary;  // where the pieces go until Commit
+    std::string m_buffer;
+    FileResult m_error;
+};
+
 // Removes the temporary files that WriteFileAtomically leaves beside `path` when its process is
 // killed before the rename. Only for a file that every writer writes under one lock, and only
 // while holding it: the temporary file of a write in progress would go too.

@@ -9,6 +9,7 @@
 
 #include "platform/IniProfile.h"
 #include "sim/BlockScheduler.h"
+#include "sim/ShoeRandom.h"
 
 namespace {
 
@@ -67,6 +68,39 @@ private:
     std::chrono::steady_clock::time_point m_lastWrite;
 };
 
+// Tests each ranked pair again on `shoes` fresh shoes, as one run that never stops early, and
+// adds the rows to the result. `progress` gets the check's shoes played so far; false stops the
+// check where it is, keeping the rows done.
+void RunCheck(const ShoeSettings& base, const SearchOptions& o, const CRanking& ranking,
+              std::int64_t shoes, SearchResult& result,
+              const std::function<bool(double shoesDone)>& progress) {
+    RandomTestOptions test{1, shoes, CheckSeed(o.seed), o.threads, o.game};
+    double before = 0;
+    for (int rank = 1; rank <= CRanking::kRows; ++rank) {
+        const std::optional<CRanking::Entry>& e = ranking.Ranked(rank);
+        if (!e) break;
+        ShoeSettings settings = base;
+        settings.m_nWinStopMoney = e->win;
+        settings.m_nLossStopMoney = e->loss;
+        const RandomTestResult t = RunRandomTest(settings, test, [&](double f) {
+            return progress(before + f * static_cast<double>(shoes));
+        });
+        if (t.cancelled) break;
+        SearchCheck row;
+        row.rank = rank;
+        row.win = e->win;
+        row.loss = e->loss;
+        row.average = e->average;
+        row.yield = e->yield;
+        row.shoes = t.stats.Shoes();
+        row.score = t.stats.Score();
+        row.yuan = t.stats.Yuan();
+        row.checkYield = e->loss == 0 ? 0.0 : row.score.mean * 100.0 / e->loss;
+        result.check.push_back(row);
+        before += static_cast<double>(shoes);
+    }
+}
+
 }  // namespace
 
 float SearchAverage(std::int64_t totalWin, std::int64_t runs, std::int64_t shoes) {
@@ -81,7 +115,7 @@ float SearchYield(float average, std::int32_t loss) {
 }
 
 int CRanking::Offer(std::int32_t win, std::int32_t loss, float average, float yield,
-                    std::int64_t firstLossRun) {
+                    std::int64_t firstLossRun, std::int64_t point) {
     if (firstLossRun != 0) return 0;
     int rank = 0;
     for (int r = 1; r <= kRows; ++r) {
@@ -94,8 +128,10 @@ int CRanking::Offer(std::int32_t win, std::int32_t loss, float average, float yi
     for (int r = kRows - 1; r >= rank; --r) {
         if (m_rows[r - 1]) m_rows[r] = TruncateToBuffer(*m_rows[r - 1], kRowBuffer);
         m_yield[r] = m_yield[r - 1];
+        m_entries[r] = m_entries[r - 1];
     }
     m_yield[rank - 1] = yield;
+    m_entries[rank - 1] = Entry{win, loss, average, yield, point};
     m_rows[rank - 1] =
         fmt::format("{}\t{}\t{:.2f}\t{:.2f}\t{}", win, loss, average, yield, firstLossRun);
     return rank;
@@ -130,11 +166,21 @@ std::filesystem::path RankingFilePath(const SearchOptions& o) {
     return o.folder / std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
+std::uint64_t CheckSeed(std::uint64_t seed) {
+    // A different key for the shoe generator: its streams share no (key, run, shoe) with the
+    // grid's, short of a 64-bit collision.
+    return CShoeRandom(seed, 0, 0, 0x3C6EF372FE94F82Bull).Next64();
+}
+
 SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
-                       const SearchProgress& progress) {
+                       const SearchProgress& progress, const SearchPointSink& points) {
     SearchResult result;
     result.file = RankingFilePath(o);
     result.gridPoints = EstimateSearch(o).gridPoints;
+    result.yields = CYieldMap(static_cast<std::int64_t>(o.win) - o.winRadius,
+                              2 * static_cast<std::int64_t>(o.winRadius) + 1,
+                              static_cast<std::int64_t>(o.loss) - o.lossRadius,
+                              2 * static_cast<std::int64_t>(o.lossRadius) + 1);
 
     // Start afresh: the old file goes, then the range comment and the column heads.
     (void)RemoveFile(result.file);
@@ -172,6 +218,18 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
         return std::min(pointsPerBlock, result.gridPoints - block * pointsPerBlock);
     };
 
+    // Progress counts shoes: the grid's, then the check's (assumed to test six pairs).
+    const std::int64_t testShoes =
+        (o.runs > 0 && o.shoes > 0) ? (o.runs > std::numeric_limits<std::int64_t>::max() / o.shoes
+                                           ? std::numeric_limits<std::int64_t>::max()
+                                           : o.runs * o.shoes)
+                                    : 0;
+    const double pointShoes = static_cast<double>(testShoes);
+    const std::int64_t checkEach = o.checkShoes > 0 ? std::max(o.checkShoes, testShoes) : 0;
+    const double gridShoes = static_cast<double>(result.gridPoints) * pointShoes;
+    const double allShoes = std::max(
+        1.0, gridShoes + static_cast<double>(CRanking::kRows) * static_cast<double>(checkEach));
+
     CRanking ranking;
     scheduler.Run(
         // Tests the points of the block on a copy of the settings of its own.
@@ -197,8 +255,10 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
                 const float average = SearchAverage(t.totalWin, o.runs, o.shoes);
                 const float yield = SearchYield(average, loss);
                 const int rank = t.shoesPlayed > 0
-                                     ? ranking.Offer(win, loss, average, yield, t.firstLossRun)
+                                     ? ranking.Offer(win, loss, average, yield, t.firstLossRun, p)
                                      : 0;
+                if (t.shoesPlayed > 0) result.yields.Add(win, loss, yield);
+                if (points) points({p, win, loss, average, yield, t.firstLossRun, t.shoesPlayed});
                 if (rank == 0) continue;
                 for (int r = rank; r <= CRanking::kRows; ++r) {
                     if (ranking.Row(r)) file.Set(std::to_string(r), *ranking.Row(r));
@@ -218,12 +278,17 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
             return true;
         },
         [&] {
-            return !progress || progress(static_cast<double>(result.pointsDone) /
-                                         static_cast<double>(result.gridPoints));
+            return !progress ||
+                   progress(static_cast<double>(result.pointsDone) * pointShoes / allShoes);
         });
     result.cancelled = result.pointsDone < result.gridPoints;
     result.bestYield = ranking.Threshold(1);
     file.Flush(true);
+    if (!result.cancelled && checkEach > 0) {
+        RunCheck(base, o, ranking, checkEach, result, [&](double checkDone) {
+            return !progress || progress((gridShoes + checkDone) / allShoes);
+        });
+    }
     return result;
 }
 

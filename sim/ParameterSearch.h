@@ -6,10 +6,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Settings.h"
 #include "platform/FileAccess.h"
 #include "sim/RandomTest.h"
+#include "sim/YieldMap.h"
 
 // A search over a grid of win-stop and stop-loss pairs around a starting pair.
 struct SearchOptions {
@@ -24,7 +26,18 @@ struct SearchOptions {
     int threads = 0;               // worker threads; 0 uses every core (at most 1024 either way)
     Game game = Game::Coin;        // the game of every point's shoes
     std::filesystem::path folder;  // where the ranking file goes
+    // Out-of-sample check: each ranked pair is tested again on max(checkShoes, runs x shoes)
+    // fresh shoes, of a seed stream the grid never plays. 0 skips the check; the window and
+    // nuv-sim ask for kCheckShoes.
+    std::int64_t checkShoes = 0;
 };
+
+// The fewest fresh shoes the out-of-sample check plays for each ranked pair.
+inline constexpr std::int64_t kCheckShoes = 100000;
+
+// The seed of the out-of-sample check's shoes: a stream apart from every shoe of the grid's
+// tests under `seed`.
+std::uint64_t CheckSeed(std::uint64_t seed);
 
 // The work a search will do, shown before it starts.
 struct SearchEstimate {
@@ -38,6 +51,32 @@ SearchEstimate EstimateSearch(const SearchOptions& options, double secondsPerSho
 
 // "最优参数记录表_<L0>_<W0>.ini" in the options' folder.
 std::filesystem::path RankingFilePath(const SearchOptions& options);
+
+// A ranked pair tested again on fresh shoes.
+struct SearchCheck {
+    int rank = 0;  // 1 to 6
+    std::int32_t win = 0;
+    std::int32_t loss = 0;
+    float average = 0;  // in the search: average units won per shoe, and its yield
+    float yield = 0;
+    std::int64_t shoes = 0;  // fresh shoes played
+    Estimate score;          // units per shoe on them, with its 95% interval
+    Estimate yuan;           // yuan per shoe on them
+    double checkYield = 0;   // score.mean as a percentage of the stop-loss
+};
+
+// One grid point's test, as the search saw it.
+struct SearchPoint {
+    std::int64_t index = 0;  // position in grid order, from 0
+    std::int32_t win = 0;
+    std::int32_t loss = 0;
+    float average = 0;
+    float yield = 0;
+    std::int64_t firstLossRun = 0;
+    std::int64_t shoesPlayed = 0;
+};
+// Called on the calling thread for every grid point tested, in grid order.
+using SearchPointSink = std::function<void(const SearchPoint& point)>;
 
 // What the search found.
 struct SearchResult {
@@ -54,6 +93,11 @@ struct SearchResult {
     std::int32_t lastWin = 0;
     std::int32_t lastLoss = 0;
     RandomTestResult lastTest;
+    // The yield of every point tested, downsampled for a heat map.
+    CYieldMap yields;
+    // The out-of-sample check of the ranked pairs, best first (empty when it was skipped, the
+    // search was cancelled, or nothing was ranked).
+    std::vector<SearchCheck> check;
 };
 
 // Called on the calling thread between blocks of grid points with the fraction done; returning
@@ -64,8 +108,10 @@ using SearchProgress = std::function<bool(double fraction)>;
 // Runs the random test at every grid point (stop-loss outer and descending, win-stop inner and
 // ascending), ranks the six best pairs by yield into the ranking file, and reports the best.
 // `base` supplies the other six settings; it is not changed.
+// The points go to `points`, if given, as they are ranked. After the grid comes the out-of-sample
+// check, if asked for; progress then goes on over its shoes.
 SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& options,
-                       const SearchProgress& progress = {});
+                       const SearchProgress& progress = {}, const SearchPointSink& points = {});
 
 // The six-row ranking, kept in grid order: a pair enters at the first rank whose yield it beats
 // strictly, moving the rows below it down one rank.
@@ -76,15 +122,26 @@ public:
     // Offers a pair; returns the rank (1 to 6) it took, or 0. Only pairs whose test never went
     // negative (firstLossRun 0) are ranked.
     int Offer(std::int32_t win, std::int32_t loss, float average, float yield,
-              std::int64_t firstLossRun);
+              std::int64_t firstLossRun, std::int64_t point = -1);
 
     // Row text of rank 1 to 6, if filled.
     const std::optional<std::string>& Row(int rank) const { return m_rows[rank - 1]; }
     float Threshold(int rank) const { return m_yield[rank - 1]; }
 
+    // The pair of rank 1 to 6 as offered, if filled; `point` is what Offer was given.
+    struct Entry {
+        std::int32_t win = 0;
+        std::int32_t loss = 0;
+        float average = 0;
+        float yield = 0;
+        std::int64_t point = -1;
+    };
+    const std::optional<Entry>& Ranked(int rank) const { return m_entries[rank - 1]; }
+
 private:
     std::array<float, kRows> m_yield{};
     std::array<std::optional<std::string>, kRows> m_rows;
+    std::array<std::optional<Entry>, kRows> m_entries;
 };
 
 // Average units per shoe, and the yield of that average on the stop-loss, as the ranking uses

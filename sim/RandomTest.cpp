@@ -43,13 +43,15 @@ struct BlockTally {
     Tally tail;                    // the run begun in the block that goes on after it
     std::int64_t played = 0;       // shoes played, from the block's first
     bool stopped = false;          // `stop` ended the block early
+    std::vector<ShoeRow> shoes;    // each shoe played, when the caller keeps them
 };
 
 // Plays the shoes [begin, end) on `engine`, asking `stop` before each one.
 template <typename Stop>
 BlockTally PlayBlock(CShoeEngine& engine, Game game, std::uint64_t seed, std::int64_t perRun,
-                     std::int64_t begin, std::int64_t end, const Stop& stop) {
+                     std::int64_t begin, std::int64_t end, const Stop& stop, bool keep) {
     BlockTally b;
+    if (keep) b.shoes.reserve(static_cast<std::size_t>(end - begin));
     bool inHead = begin % perRun != 0;
     Tally run;
     for (std::int64_t g = begin; g < end; ++g) {
@@ -62,6 +64,9 @@ BlockTally PlayBlock(CShoeEngine& engine, Game game, std::uint64_t seed, std::in
         run.sum += shoe.score;
         run.hands += shoe.hands;
         run.stats.Add(shoe, runIndex + 1, g % perRun + 1);
+        if (keep)
+            b.shoes.push_back(
+                {runIndex + 1, g % perRun + 1, shoe.hands, shoe.score, shoe.netCents});
         ++b.played;
         if ((g + 1) % perRun != 0) continue;
         if (inHead) {
@@ -88,12 +93,17 @@ public:
         : m_nPerRun(perRun), m_result(result) {}
 
     // Adds the block of shoes [begin, begin + b.played); false when the test ends in it.
-    bool Add(const BlockTally& b, std::int64_t begin) {
+    // `counted` receives how many of the block's shoes, from its first, the test counts.
+    bool Add(const BlockTally& b, std::int64_t begin, std::int64_t& counted) {
+        counted = b.played;
         m_open += b.head;
         if (b.headEnds) {
             const bool negative = m_open.sum < 0;
             Close(begin / m_nPerRun + 1, negative);
-            if (negative) return false;
+            if (negative) {
+                counted = (begin / m_nPerRun + 1) * m_nPerRun - begin;
+                return false;
+            }
         }
         // The body is whole runs, which close together at the last of them.
         m_open += b.body;
@@ -181,16 +191,18 @@ RandomTestResult RunRandomTestSequential(const ShoeSettings& settings,
     result.game = options.game;
     if (options.runs <= 0 || options.shoes <= 0) return result;
     CShoeEngine engine(settings);
-    const BlockTally b = PlayBlock(engine, options.game, options.seed, options.shoes, 0,
-                                   TotalShoes(options), [&] { return stop && stop(); });
+    const BlockTally b = PlayBlock(
+        engine, options.game, options.seed, options.shoes, 0, TotalShoes(options),
+        [&] { return stop && stop(); }, false);
     CTestTotals totals(options.shoes, result);
-    if (totals.Add(b, 0) && b.stopped) totals.Cancel(b.played);
+    std::int64_t counted = 0;
+    if (totals.Add(b, 0, counted) && b.stopped) totals.Cancel(b.played);
     result.shoesSimulated = b.played;
     return result;
 }
 
 RandomTestResult RunRandomTest(const ShoeSettings& settings, const RandomTestOptions& options,
-                               const TestProgress& progress) {
+                               const TestProgress& progress, const ShoeRowSink& rows) {
     RandomTestResult result;
     result.game = options.game;
     if (options.runs <= 0 || options.shoes <= 0) return result;
@@ -199,6 +211,7 @@ RandomTestResult RunRandomTest(const ShoeSettings& settings, const RandomTestOpt
     CBlockScheduler scheduler(blocks, CBlockScheduler::WorkerCount(options.threads));
     std::vector<BlockTally> slots(scheduler.Window());
     std::atomic<std::int64_t> simulated{0};
+    const bool keep = options.charts || static_cast<bool>(rows);
 
     CTestTotals totals(options.shoes, result);
     std::int64_t done = 0;  // shoes added up, in order from the first
@@ -208,16 +221,24 @@ RandomTestResult RunRandomTest(const ShoeSettings& settings, const RandomTestOpt
             const std::int64_t begin = block * kBlockShoes;
             CShoeEngine engine(settings);
             BlockTally& b = slots[scheduler.Slot(block)];
-            b = PlayBlock(engine, options.game, options.seed, options.shoes, begin,
-                          std::min(total, begin + kBlockShoes),
-                          [&] { return scheduler.Abandoned(block); });
+            b = PlayBlock(
+                engine, options.game, options.seed, options.shoes, begin,
+                std::min(total, begin + kBlockShoes), [&] { return scheduler.Abandoned(block); },
+                keep);
             simulated += b.played;
             if (b.negativeRun != 0) scheduler.EndAfter(block);
         },
         [&](std::int64_t block) {
             const BlockTally& b = slots[scheduler.Slot(block)];
-            ended = !totals.Add(b, block * kBlockShoes);
+            std::int64_t counted = 0;
+            ended = !totals.Add(b, block * kBlockShoes, counted);
             done = block * kBlockShoes + b.played;
+            // The shoes go to the charts and the caller in the order the test counts them.
+            for (std::size_t i = 0; keep && i < static_cast<std::size_t>(counted); ++i) {
+                const ShoeRow& row = b.shoes[i];
+                if (options.charts) result.charts.Add(row.score, row.netCents);
+                if (rows) rows(row);
+            }
             return !ended;
         },
         [&] {

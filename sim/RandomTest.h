@@ -6,6 +6,7 @@
 
 #include "engine/Settings.h"
 #include "sim/ShoeGame.h"
+#include "sim/TestCharts.h"
 #include "sim/TestStats.h"
 
 class CShoeEngine;
@@ -17,6 +18,7 @@ struct RandomTestOptions {
     std::uint64_t seed = 0;  // the whole test is reproducible from this
     int threads = 0;         // worker threads; 0 uses every core (at most 1024 either way)
     Game game = Game::Coin;  // the game every shoe is played on
+    bool charts = false;     // also fill RandomTestResult::charts (a few nanoseconds a shoe)
 };
 
 // What it found.
@@ -35,6 +37,8 @@ struct RandomTestResult {
     Game game = Game::Coin;
     // Statistics of exactly the shoes counted above (shoesPlayed of them, in the same order).
     CTestStats stats;
+    // The shapes of the same shoes, when the options asked for them.
+    CTestCharts charts;
 
     // The total as the 32-bit field shows it: clamped to the range of a signed 32-bit number.
     std::int32_t TotalWinShown() const;
@@ -45,13 +49,24 @@ struct RandomTestResult {
 // up to the cancel: the runs they close and the part of the run they began.
 using TestProgress = std::function<bool(double fraction)>;
 
+// One shoe the test counted, for a caller that lists them.
+struct ShoeRow {
+    std::int64_t run = 0;  // run and shoe, from 1
+    std::int64_t shoe = 0;
+    int hands = 0;
+    int score = 0;
+    std::int64_t netCents = 0;
+};
+// Called on the calling thread for every shoe the test counts, in order.
+using ShoeRowSink = std::function<void(const ShoeRow& row)>;
+
 // Plays runs x shoes random shoes of the options' game through the engine under `settings`,
 // stopping after the first run whose own sum, or the running total, is negative. The shoes are
 // played in blocks of a few thousand on the worker threads, a bounded number of blocks ahead of the
 // oldest one not yet added up: memory does not grow with the test or the number of threads, and the
 // test ends within a block of its first losing run.
 RandomTestResult RunRandomTest(const ShoeSettings& settings, const RandomTestOptions& options,
-                               const TestProgress& progress = {});
+                               const TestProgress& progress = {}, const ShoeRowSink& rows = {});
 
 // The same test on the calling thread only, with no progress. Used where many small tests run
 // side by side (the parameter search). `stop`, if given, is asked before every shoe; once it
