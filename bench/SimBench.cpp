@@ -50,3 +50,31 @@ BENCHMARK(BM_RandomTestGame)
     ->UseRealTime();
 
 }  // namespace
+
+namespace {
+
+// The cost of the charts' statistics: the same coin test without (0) and with (1) them, on one
+// and on two worker threads. The two should be within a few percent.
+void BM_RandomTestCharts(benchmark::State& state) {
+    const ShoeSettings settings;
+    RandomTestOptions options;
+    options.shoes = 1 << 18;
+    options.charts = state.range(0) != 0;
+    options.threads = static_cast<int>(state.range(1));
+    std::int64_t shoes = 0;
+    for (auto _ : state) {
+        ++options.seed;
+        const RandomTestResult r = RunRandomTest(settings, options);
+        shoes += r.shoesPlayed;
+        benchmark::DoNotOptimize(r.charts);
+    }
+    state.counters["shoes_per_second"] =
+        benchmark::Counter(static_cast<double>(shoes), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RandomTestCharts)
+    ->ArgsProduct({{0, 1}, {1, 2}})
+    ->ArgNames({"charts", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

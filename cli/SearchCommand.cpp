@@ -19,10 +19,10 @@
 
 namespace {
 
-// A grid point's CSV row; the figures as the ranking file writes them.
+// A grid point's CSV row. The average and yield are written in full (the shortest text that reads
+// back as the same number), so a script can rank the points exactly as the search did.
 std::string SearchPointCsv(const SearchPoint& p) {
-    return fmt::format("{},{},{:.2f},{:.2f},{}\n", p.win, p.loss, p.average, p.yield,
-                       p.firstLossRun);
+    return fmt::format("{},{},{},{},{}\n", p.win, p.loss, p.average, p.yield, p.firstLossRun);
 }
 
 nlohmann::ordered_json CheckJson(const std::vector<SearchCheck>& check) {

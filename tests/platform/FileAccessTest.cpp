@@ -85,3 +85,40 @@ TEST(DurableFile, RefusesAFolderAndAFileLockedElsewhere) {
     CDurableFile third;
     EXPECT_TRUE(third.Open(dir / "log", true)) << "the lock goes with Close";
 }
+
+namespace {
+
+// Pieces written over several buffers appear only at Commit, whole; a file never committed
+// leaves the old one and no temporary behind, and a failure is reported by Commit.
+TEST(AtomicFile, AppearsWholeAtCommitOrNotAtAll) {
+    TempDir dir;
+    WriteBytes(dir / "rows.csv", "old");
+    std::string expected;
+    {
+        CAtomicFile file;
+        ASSERT_TRUE(file.Open(dir / "rows.csv").ok());
+        for (int i = 0; i < 20000; ++i) {
+            const std::string row = std::to_string(i) + ",row\n";
+            file.Write(row);
+            expected += row;
+        }
+        EXPECT_EQ(ReadBytes(dir / "rows.csv"), "old");
+        ASSERT_TRUE(file.Commit().ok());
+    }
+    EXPECT_EQ(ReadBytes(dir / "rows.csv"), expected);
+
+    {
+        CAtomicFile file;
+        ASSERT_TRUE(file.Open(dir / "rows.csv").ok());
+        file.Write(std::string(200000, 'x'));
+    }
+    EXPECT_EQ(ReadBytes(dir / "rows.csv"), expected);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+
+    CAtomicFile nowhere;
+    const FileResult opened = nowhere.Open(dir / "missing" / "rows.csv");
+    EXPECT_EQ(opened.error, ENOENT);
+    EXPECT_EQ(nowhere.Commit().error, ENOENT);
+}
+
+}  // namespace
