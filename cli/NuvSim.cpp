@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cli/HistoryCommand.h"
+#include "cli/MergeCommand.h"
 #include "cli/ReplayCommand.h"
 #include "cli/SearchCommand.h"
 #include "cli/TestCommand.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     CTestCommand test(app);
     CSearchCommand search(app);
     CHistoryCommand history(app);
+    CMergeCommand merge(app);
 
     try {
         app.parse(argc, argv);
@@ -51,5 +53,6 @@ int main(int argc, char** argv) {
     if (test.Parsed()) status = test.Run();
     if (search.Parsed()) status = search.Run();
     if (history.Parsed()) status = history.Run();
+    if (merge.Parsed()) status = merge.Run();
     return FinishOutput(status);
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -12,18 +13,22 @@
 #include "cli/JsonText.h"
 #include "cli/Progress.h"
 #include "cli/SettingsFlags.h"
+#include "cli/ShardFile.h"
 #include "cli/StrictNumber.h"
 #include "platform/FileAccess.h"
 #include "sim/BlockScheduler.h"
+#include "sim/Shard.h"
 #include "sim/ShoeRandom.h"
 
-namespace {
+const char* const kSearchCsvHeader = "win,loss,average,yield,first_loss_run\n";
 
 // A grid point's CSV row. The average and yield are written in full (the shortest text that reads
 // back as the same number), so a script can rank the points exactly as the search did.
 std::string SearchPointCsv(const SearchPoint& p) {
     return fmt::format("{},{},{},{},{}\n", p.win, p.loss, p.average, p.yield, p.firstLossRun);
 }
+
+namespace {
 
 nlohmann::ordered_json CheckJson(const std::vector<SearchCheck>& check) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
@@ -99,6 +104,7 @@ CSearchCommand::CSearchCommand(CLI::App& app)
         ->capture_default_str()
         ->transform(StrictInteger(0, std::numeric_limits<std::int64_t>::max()));
     AddSettingsFlags(*m_pCommand, m_settings, false);
+    AddShardFlags(*m_pCommand, m_shard, m_strOut, "search");
 }
 
 int CSearchCommand::Run() {
@@ -112,6 +118,39 @@ int CSearchCommand::Run() {
         estimate.gridPoints, estimate.shoes, estimate.minutes, m_options.seed,
         GameName(m_options.game));
 
+    // A shard tests its share of the grid and keeps its ranking for the merge, which writes the
+    // ranking file and runs the out-of-sample check.
+    ShardFile shard;
+    const bool sharded = m_shard.count > 0;
+    if (sharded) {
+        const ShardShare share = ShareOf(estimate.gridPoints, m_shard.index, m_shard.count);
+        m_options.firstPoint = share.begin;
+        m_options.endPoint = share.end;
+        m_options.rankingFile = false;
+        ShardHeader& h = shard.header;
+        h.kind = "search";
+        h.shard = m_shard.index;
+        h.shards = m_shard.count;
+        h.seed = m_options.seed;
+        h.game = m_options.game;
+        h.runs = m_options.runs;
+        h.shoes = m_options.shoes;
+        h.settings = m_settings;
+        h.win = m_options.win;
+        h.loss = m_options.loss;
+        h.winRadius = m_options.winRadius;
+        h.lossRadius = m_options.lossRadius;
+        h.checkShoes = m_options.checkShoes;
+        h.first = share.begin;
+        h.end = share.end;
+        h.rows = !m_strCsv.empty();
+        m_options.checkShoes = 0;
+        shard.path =
+            m_strOut.empty()
+                ? (std::filesystem::path(m_strFolder) / ShardFileName("search", m_shard)).string()
+                : m_strOut;
+    }
+
     // The rows go to a temporary file beside FILE, renamed over it once the search has ended.
     CAtomicFile csv;
     SearchPointSink points;
@@ -121,8 +160,11 @@ int CSearchCommand::Run() {
                                      opened.reason);
             return 1;
         }
-        csv.Write("win,loss,average,yield,first_loss_run\n");
-        points = [&csv](const SearchPoint& p) { csv.Write(SearchPointCsv(p)); };
+        csv.Write(kSearchCsvHeader);
+        points = [&](const SearchPoint& p) {
+            csv.Write(SearchPointCsv(p));
+            if (sharded) shard.points.push_back(p);
+        };
     }
 
     // SIGINT or SIGTERM stops the search at its next block of pairs; the pairs tested by then are
@@ -148,12 +190,28 @@ int CSearchCommand::Run() {
             return 1;
         }
     }
+    if (sharded) {
+        shard.header.cancelled = r.cancelled;
+        shard.ranked = r.ranked;
+        if (const FileResult written = WriteFileAtomically(shard.path, ShardText(shard));
+            !written) {
+            std::cerr << fmt::format("nuv-sim search: cannot write {}: {}\n", written.path,
+                                     written.reason);
+            return 1;
+        }
+        PrintShardReport(shard.header, shard.path, r.pointsDone, seconds, m_bJson);
+        return CInterrupt::ExitStatus(0);
+    }
     if (!r.fileError.ok()) {
         std::cerr << fmt::format("nuv-sim search: cannot write {}: {}\n", r.fileError.path,
                                  r.fileError.reason);
     }
+    PrintSearchReport(r, seconds, m_bJson);
+    return CInterrupt::ExitStatus(r.fileError.ok() ? 0 : 1);
+}
 
-    if (m_bJson) {
+void PrintSearchReport(const SearchResult& r, double seconds, bool json) {
+    if (json) {
         nlohmann::ordered_json j;
         j["best_win"] = r.bestWin;
         j["best_loss"] = r.bestLoss;
@@ -166,16 +224,40 @@ int CSearchCommand::Run() {
         j["seconds"] = seconds;
         j["check"] = CheckJson(r.check);
         std::cout << JsonText(j) << '\n';
-    } else {
-        std::cout << fmt::format("best win-stop   {}\n", r.bestWin)
-                  << fmt::format("best stop-loss  {}\n", r.bestLoss)
-                  << fmt::format("average         {:.2f} units per shoe\n", r.bestAverage)
-                  << fmt::format("yield           {:.2f} %\n", r.bestYield)
-                  << fmt::format("pairs tested    {} of {}\n", r.pointsDone, r.gridPoints)
-                  << fmt::format("seconds         {:.3f}\n", seconds)
-                  << fmt::format("ranking file    {}\n", r.file.string());
-        if (r.cancelled) std::cout << "cancelled       yes: the ranking covers the pairs tested\n";
-        std::cout << CheckText(r.check);
+        return;
     }
-    return CInterrupt::ExitStatus(r.fileError.ok() ? 0 : 1);
+    std::cout << fmt::format("best win-stop   {}\n", r.bestWin)
+              << fmt::format("best stop-loss  {}\n", r.bestLoss)
+              << fmt::format("average         {:.2f} units per shoe\n", r.bestAverage)
+              << fmt::format("yield           {:.2f} %\n", r.bestYield)
+              << fmt::format("pairs tested    {} of {}\n", r.pointsDone, r.gridPoints)
+              << fmt::format("seconds         {:.3f}\n", seconds)
+              << fmt::format("ranking file    {}\n", r.file.string());
+    if (r.cancelled) std::cout << "cancelled       yes: the ranking covers the pairs tested\n";
+    std::cout << CheckText(r.check);
+}
+
+void PrintShardReport(const ShardHeader& h, const std::string& path, std::int64_t done,
+                      double seconds, bool json) {
+    const char* unit = h.kind == "search" ? "pairs" : "shoes";
+    if (json) {
+        nlohmann::ordered_json j;
+        j["shard"] = h.shard;
+        j["shards"] = h.shards;
+        j["first"] = h.first;
+        j["end"] = h.end;
+        j[h.kind == "search" ? "points_done" : "shoes_played"] = done;
+        j["cancelled"] = h.cancelled;
+        j["seconds"] = seconds;
+        j["shard_file"] = path;
+        std::cout << JsonText(j) << '\n';
+        return;
+    }
+    std::cout << fmt::format("shard           {} of {} ({} {} to {}, from 0)\n", h.shard, h.shards,
+                             h.kind == "search" ? "points" : "runs", h.first,
+                             h.end == h.first ? h.first : h.end - 1)
+              << fmt::format("{:<16}{}\n", std::string(unit) + " done", done)
+              << fmt::format("seconds         {:.3f}\n", seconds)
+              << fmt::format("shard file      {}\n", path);
+    if (h.cancelled) std::cout << "cancelled       yes: run this shard again before the merge\n";
 }

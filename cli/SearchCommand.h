@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "cli/ShardFile.h"
 #include "engine/Settings.h"
 #include "sim/ParameterSearch.h"
 
@@ -24,4 +25,16 @@ private:
     std::string m_strFolder = ".";
     bool m_bJson = false;
     std::string m_strCsv;  // --csv: one row per grid point
+    ShardOption m_shard;   // --shard I/N
+    std::string m_strOut;  // --out: the shard file
 };
+
+// The search's report on standard output: a table, or one JSON object.
+void PrintSearchReport(const SearchResult& result, double seconds, bool json);
+// What a shard of a search or test did, `done` being its points tested or shoes played.
+void PrintShardReport(const ShardHeader& header, const std::string& path, std::int64_t done,
+                      double seconds, bool json);
+
+// The CSV of a search: its header, and a grid point's row.
+extern const char* const kSearchCsvHeader;
+std::string SearchPointCsv(const SearchPoint& point);

@@ -9,11 +9,13 @@
 #include "cli/Interrupt.h"
 #include "cli/JsonText.h"
 #include "cli/Progress.h"
+#include "cli/SearchCommand.h"
 #include "cli/SettingsFlags.h"
 #include "cli/StrictNumber.h"
 #include "platform/FileAccess.h"
 #include "sim/BlockScheduler.h"
 #include "sim/RandomTest.h"
+#include "sim/Shard.h"
 #include "sim/ShoeRandom.h"
 
 CTestCommand::CTestCommand(CLI::App& app)
@@ -36,6 +38,7 @@ CTestCommand::CTestCommand(CLI::App& app)
     m_pCommand->add_option("--csv", m_strCsv,
                            "write one row per shoe played (run,shoe,hands,score,yuan) to FILE");
     AddSettingsFlags(*m_pCommand, m_settings);
+    AddShardFlags(*m_pCommand, m_shard, m_strOut, "test");
 }
 
 int CTestCommand::Run() {
@@ -46,6 +49,28 @@ int CTestCommand::Run() {
     options.threads = m_nThreads;
     options.game = m_game;
     options.charts = true;
+
+    // A shard plays its share of the runs and stops at its own first losing run; the merge
+    // adds the shards up as the whole test would.
+    ShardFile shard;
+    const bool sharded = m_shard.count > 0;
+    if (sharded) {
+        const ShardShare share = ShareOf(m_nRuns, m_shard.index, m_shard.count);
+        options.firstRun = share.begin + 1;
+        options.runs = share.end;
+        ShardHeader& h = shard.header;
+        h.kind = "test";
+        h.shard = m_shard.index;
+        h.shards = m_shard.count;
+        h.seed = options.seed;
+        h.game = options.game;
+        h.runs = m_nRuns;
+        h.shoes = m_nShoes;
+        h.settings = m_settings;
+        h.first = share.begin;
+        h.end = share.end;
+        shard.path = m_strOut.empty() ? ShardFileName("test", m_shard) : m_strOut;
+    }
 
     // The rows go to a temporary file beside FILE, renamed over it once the test has ended, so
     // FILE is never left half-written.
@@ -86,13 +111,32 @@ int CTestCommand::Run() {
             return 1;
         }
     }
+    if (sharded) {
+        shard.header.cancelled = r.cancelled;
+        shard.test = r;
+        if (const FileResult written = WriteFileAtomically(shard.path, ShardText(shard));
+            !written) {
+            std::cerr << fmt::format("nuv-sim test: cannot write {}: {}\n", written.path,
+                                     written.reason);
+            return 1;
+        }
+        PrintShardReport(shard.header, shard.path, r.shoesPlayed, seconds, m_bJson);
+        return CInterrupt::ExitStatus(0);
+    }
+    options.runs = m_nRuns;
+    PrintTestReport(options, r, seconds, m_bJson, true);
+    return CInterrupt::ExitStatus(0);
+}
+
+void PrintTestReport(const RandomTestOptions& options, const RandomTestResult& r, double seconds,
+                     bool json, bool withCharts) {
     const CTestCharts& charts = r.charts;
     const double perSecond = seconds > 0 ? static_cast<double>(r.shoesPlayed) / seconds : 0.0;
     const CTestStats& st = r.stats;
     const Estimate score = st.Score();
     const Estimate yuan = st.Yuan();
 
-    if (m_bJson) {
+    if (json) {
         nlohmann::ordered_json j;
         j["runs"] = options.runs;
         j["shoes"] = options.shoes;
@@ -120,11 +164,13 @@ int CTestCommand::Run() {
         j["shoes_won"] = st.ShoesWon();
         j["shoes_lost"] = st.ShoesLost();
         j["shoes_even"] = st.ShoesEven();
-        j["max_drawdown_units"] = charts.MaxDrawdownUnits();
-        j["max_drawdown_yuan"] = static_cast<double>(charts.MaxDrawdownCents()) / 100.0;
-        j["histogram"] = {{"low", charts.HistogramLow()},
-                          {"bin_width", charts.BinWidth()},
-                          {"counts", charts.Histogram()}};
+        if (withCharts) {
+            j["max_drawdown_units"] = charts.MaxDrawdownUnits();
+            j["max_drawdown_yuan"] = static_cast<double>(charts.MaxDrawdownCents()) / 100.0;
+            j["histogram"] = {{"low", charts.HistogramLow()},
+                              {"bin_width", charts.BinWidth()},
+                              {"counts", charts.Histogram()}};
+        }
         std::cout << JsonText(j) << '\n';
     } else {
         std::cout << fmt::format("total win        {} units\n", r.totalWin)
@@ -137,11 +183,13 @@ int CTestCommand::Run() {
                   << fmt::format("seed             {}\n", options.seed)
                   << fmt::format("game             {}\n", GameName(r.game))
                   << fmt::format("hands B / P / T  {} / {} / {}\n", st.BankerHands(),
-                                 st.PlayerHands(), st.TieHands())
-                  << fmt::format("max drawdown     {} units, {:.2f} yuan\n",
-                                 charts.MaxDrawdownUnits(),
-                                 static_cast<double>(charts.MaxDrawdownCents()) / 100.0)
-                  << fmt::format(
+                                 st.PlayerHands(), st.TieHands());
+        if (withCharts) {
+            std::cout << fmt::format("max drawdown     {} units, {:.2f} yuan\n",
+                                     charts.MaxDrawdownUnits(),
+                                     static_cast<double>(charts.MaxDrawdownCents()) / 100.0);
+        }
+        std::cout << fmt::format(
                          "score per shoe   mean {:.4f}, sd {:.4f}, se {:.4f}, "
                          "95% [{:.4f}, {:.4f}] units\n",
                          score.mean, score.sd, score.se, score.low, score.high)
@@ -155,5 +203,4 @@ int CTestCommand::Run() {
                                  st.ShoesLost(), st.ShoesEven());
         if (r.cancelled) std::cout << "cancelled        yes: the figures cover the shoes played\n";
     }
-    return CInterrupt::ExitStatus(0);
 }

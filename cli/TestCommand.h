@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/ShardFile.h"
 #include "engine/Settings.h"
+#include "sim/RandomTest.h"
 #include "sim/ShoeGame.h"
 
 // `nuv-sim test`: the random shoe test with a given seed, timed. SIGINT or SIGTERM stops it at
@@ -24,5 +26,12 @@ private:
     int m_nThreads = 0;
     bool m_bJson = false;
     std::string m_strCsv;  // --csv: one row per shoe played
+    ShardOption m_shard;   // --shard I/N
+    std::string m_strOut;  // --out: the shard file
     Game m_game = Game::Coin;
 };
+
+// The test's report on standard output: a table, or one JSON object. `withCharts` adds the
+// drawdown and the histogram (a merged test has none).
+void PrintTestReport(const RandomTestOptions& options, const RandomTestResult& result,
+                     double seconds, bool json, bool withCharts);

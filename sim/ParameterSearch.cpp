@@ -37,8 +37,22 @@ std::string Decimal(unsigned __int128 value) {
 // that was cancelled or killed never passes for a complete one; at the end the value is empty.
 class CRankingFile {
 public:
-    CRankingFile(std::filesystem::path path, std::string comment, SearchResult& result)
-        : m_path(std::move(path)), m_strComment(std::move(comment)), m_result(result) {}
+    // Starts the file afresh: the old one goes, then the range comment (saying that none of the
+    // `points` is tested yet) and the column heads.
+    // Without `write` it writes nothing (a shard of a search ranks but keeps no file).
+    CRankingFile(const SearchOptions& o, SearchResult& result, std::int64_t points, bool write)
+        : m_path(result.file),
+          m_strComment(
+              fmt::format("本次测试范围为：盈利点 {} ± {} 和 止损点 {} ± {}， 测试了 {}次 {}靴",
+                          o.win, o.winRadius, o.loss, o.lossRadius, o.runs, o.shoes)),
+          m_result(result),
+          m_bWrite(write) {
+        if (!m_bWrite) return;
+        (void)RemoveFile(m_path);
+        SetProgress(0, points);
+        Set("0", "盈利点\t止损点\t平均每靴赢\t收益率％\t开始输的次数");
+        Flush(true);
+    }
 
     void Set(const std::string& key, const std::string& value) {
         m_profile.Set(kSection, key, value);
@@ -52,7 +66,7 @@ public:
     // is kFlushPeriod old. Remembers the first failure.
     void Flush(bool now) {
         const auto time = std::chrono::steady_clock::now();
-        if (!m_dirty || (!now && time - m_lastWrite < kFlushPeriod)) return;
+        if (!m_bWrite || !m_dirty || (!now && time - m_lastWrite < kFlushPeriod)) return;
         m_dirty = false;
         m_lastWrite = time;
         const FileResult written = m_profile.Save(m_path);
@@ -63,10 +77,19 @@ private:
     std::filesystem::path m_path;
     std::string m_strComment;
     SearchResult& m_result;
+    const bool m_bWrite;
     IniProfile m_profile;
     bool m_dirty = false;
     std::chrono::steady_clock::time_point m_lastWrite;
 };
+
+// Shoes of one grid point's test, runs x shoes (saturated); 0 when it plays none.
+std::int64_t TestShoes(const SearchOptions& o) {
+    if (o.runs <= 0 || o.shoes <= 0) return 0;
+    return o.runs > std::numeric_limits<std::int64_t>::max() / o.shoes
+               ? std::numeric_limits<std::int64_t>::max()
+               : o.runs * o.shoes;
+}
 
 // Tests each ranked pair again on `shoes` fresh shoes, as one run that never stops early, and
 // adds the rows to the result. `progress` gets the check's shoes played so far; false stops the
@@ -77,7 +100,7 @@ void RunCheck(const ShoeSettings& base, const SearchOptions& o, const CRanking& 
     RandomTestOptions test{1, shoes, CheckSeed(o.seed), o.threads, o.game};
     double before = 0;
     for (int rank = 1; rank <= CRanking::kRows; ++rank) {
-        const std::optional<CRanking::Entry>& e = ranking.Ranked(rank);
+        const std::optional<RankedPair>& e = ranking.Ranked(rank);
         if (!e) break;
         ShoeSettings settings = base;
         settings.m_nWinStopMoney = e->win;
@@ -131,7 +154,7 @@ int CRanking::Offer(std::int32_t win, std::int32_t loss, float average, float yi
         m_entries[r] = m_entries[r - 1];
     }
     m_yield[rank - 1] = yield;
-    m_entries[rank - 1] = Entry{win, loss, average, yield, point};
+    m_entries[rank - 1] = RankedPair{win, loss, average, yield, point};
     m_rows[rank - 1] =
         fmt::format("{}\t{}\t{:.2f}\t{:.2f}\t{}", win, loss, average, yield, firstLossRun);
     return rank;
@@ -182,16 +205,12 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
                               static_cast<std::int64_t>(o.loss) - o.lossRadius,
                               2 * static_cast<std::int64_t>(o.lossRadius) + 1);
 
-    // Start afresh: the old file goes, then the range comment and the column heads.
-    (void)RemoveFile(result.file);
-    CRankingFile file(
-        result.file,
-        fmt::format("本次测试范围为：盈利点 {} ± {} 和 止损点 {} ± {}， 测试了 {}次 {}靴", o.win,
-                    o.winRadius, o.loss, o.lossRadius, o.runs, o.shoes),
-        result);
-    file.SetProgress(0, result.gridPoints);
-    file.Set("0", "盈利点\t止损点\t平均每靴赢\t收益率％\t开始输的次数");
-    file.Flush(true);
+    // The points of this search: the whole grid, or a shard's share of it.
+    const std::int64_t first = std::clamp<std::int64_t>(o.firstPoint, 0, result.gridPoints);
+    const std::int64_t end =
+        o.endPoint < 0 ? result.gridPoints : std::clamp(o.endPoint, first, result.gridPoints);
+    const std::int64_t count = end - first;
+    CRankingFile file(o, result, count, o.rankingFile);
 
     const std::int64_t winValues = 2 * static_cast<std::int64_t>(o.winRadius) + 1;
     auto pointWin = [&](std::int64_t p) {
@@ -209,24 +228,19 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
             ? (o.runs > kBlockShoes / o.shoes ? kBlockShoes : o.runs * o.shoes)
             : 1;
     const std::int64_t pointsPerBlock = std::max<std::int64_t>(1, kBlockShoes / shoesPerPoint);
-    const std::int64_t blocks =
-        result.gridPoints == 0 ? 0 : (result.gridPoints - 1) / pointsPerBlock + 1;
+    const std::int64_t blocks = count == 0 ? 0 : (count - 1) / pointsPerBlock + 1;
     CBlockScheduler scheduler(blocks, CBlockScheduler::WorkerCount(o.threads));
     std::vector<std::vector<RandomTestResult>> slots(scheduler.Window());
     const RandomTestOptions test{o.runs, o.shoes, o.seed, 1, o.game};
     auto pointsIn = [&](std::int64_t block) {
-        return std::min(pointsPerBlock, result.gridPoints - block * pointsPerBlock);
+        return std::min(pointsPerBlock, count - block * pointsPerBlock);
     };
 
     // Progress counts shoes: the grid's, then the check's (assumed to test six pairs).
-    const std::int64_t testShoes =
-        (o.runs > 0 && o.shoes > 0) ? (o.runs > std::numeric_limits<std::int64_t>::max() / o.shoes
-                                           ? std::numeric_limits<std::int64_t>::max()
-                                           : o.runs * o.shoes)
-                                    : 0;
+    const std::int64_t testShoes = TestShoes(o);
     const double pointShoes = static_cast<double>(testShoes);
     const std::int64_t checkEach = o.checkShoes > 0 ? std::max(o.checkShoes, testShoes) : 0;
-    const double gridShoes = static_cast<double>(result.gridPoints) * pointShoes;
+    const double gridShoes = static_cast<double>(count) * pointShoes;
     const double allShoes = std::max(
         1.0, gridShoes + static_cast<double>(CRanking::kRows) * static_cast<double>(checkEach));
 
@@ -239,7 +253,8 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
             const std::function<bool()> abandoned = [&] { return scheduler.Abandoned(block); };
             ShoeSettings settings = base;
             for (std::size_t i = 0; i < tests.size() && !abandoned(); ++i) {
-                const std::int64_t p = block * pointsPerBlock + static_cast<std::int64_t>(i);
+                const std::int64_t p =
+                    first + block * pointsPerBlock + static_cast<std::int64_t>(i);
                 settings.m_nWinStopMoney = pointWin(p);
                 settings.m_nLossStopMoney = pointLoss(p);
                 tests[i] = RunRandomTestSequential(settings, test, abandoned);
@@ -249,7 +264,8 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
         [&](std::int64_t block) {
             const std::vector<RandomTestResult>& tests = slots[scheduler.Slot(block)];
             for (std::size_t i = 0; i < tests.size(); ++i) {
-                const std::int64_t p = block * pointsPerBlock + static_cast<std::int64_t>(i);
+                const std::int64_t p =
+                    first + block * pointsPerBlock + static_cast<std::int64_t>(i);
                 const RandomTestResult& t = tests[i];
                 const std::int32_t win = pointWin(p), loss = pointLoss(p);
                 const float average = SearchAverage(t.totalWin, o.runs, o.shoes);
@@ -270,10 +286,10 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
                 }
             }
             result.pointsDone += static_cast<std::int64_t>(tests.size());
-            result.lastWin = pointWin(result.pointsDone - 1);
-            result.lastLoss = pointLoss(result.pointsDone - 1);
+            result.lastWin = pointWin(first + result.pointsDone - 1);
+            result.lastLoss = pointLoss(first + result.pointsDone - 1);
             result.lastTest = tests.back();
-            file.SetProgress(result.pointsDone, result.gridPoints);
+            file.SetProgress(result.pointsDone, count);
             file.Flush(false);
             return true;
         },
@@ -281,13 +297,58 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
             return !progress ||
                    progress(static_cast<double>(result.pointsDone) * pointShoes / allShoes);
         });
-    result.cancelled = result.pointsDone < result.gridPoints;
+    result.cancelled = result.pointsDone < count;
     result.bestYield = ranking.Threshold(1);
+    result.ranked = ranking.RankedPairs();
     file.Flush(true);
     if (!result.cancelled && checkEach > 0) {
         RunCheck(base, o, ranking, checkEach, result, [&](double checkDone) {
             return !progress || progress((gridShoes + checkDone) / allShoes);
         });
+    }
+    return result;
+}
+
+std::vector<RankedPair> CRanking::RankedPairs() const {
+    std::vector<RankedPair> pairs;
+    for (const std::optional<RankedPair>& e : m_entries) {
+        if (e) pairs.push_back(*e);
+    }
+    return pairs;
+}
+
+SearchResult MergeSearch(const ShoeSettings& base, const SearchOptions& o,
+                         std::vector<RankedPair> candidates, const SearchProgress& progress) {
+    SearchResult result;
+    result.file = RankingFilePath(o);
+    result.gridPoints = EstimateSearch(o).gridPoints;
+    result.pointsDone = result.gridPoints;
+    CRankingFile file(o, result, result.gridPoints, o.rankingFile);
+    // Offered in grid order, the candidates end in the ranks the whole grid gives them: a pair
+    // ranked by the whole grid is ranked in its own shard, and so is every pair above it.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const RankedPair& a, const RankedPair& b) { return a.point < b.point; });
+    CRanking ranking;
+    for (const RankedPair& c : candidates) {
+        if (ranking.Offer(c.win, c.loss, c.average, c.yield, 0, c.point) == 1) {
+            result.bestWin = c.win;
+            result.bestLoss = c.loss;
+            result.bestAverage = c.average;
+        }
+    }
+    for (int r = 1; r <= CRanking::kRows; ++r) {
+        if (ranking.Row(r)) file.Set(std::to_string(r), *ranking.Row(r));
+    }
+    result.bestYield = ranking.Threshold(1);
+    result.ranked = ranking.RankedPairs();
+    file.SetProgress(result.pointsDone, result.gridPoints);
+    file.Flush(true);
+    const std::int64_t checkEach = o.checkShoes > 0 ? std::max(o.checkShoes, TestShoes(o)) : 0;
+    if (checkEach > 0) {
+        const double allShoes =
+            static_cast<double>(CRanking::kRows) * static_cast<double>(checkEach);
+        RunCheck(base, o, ranking, checkEach, result,
+                 [&](double done) { return !progress || progress(done / allShoes); });
     }
     return result;
 }

@@ -30,6 +30,11 @@ struct SearchOptions {
     // fresh shoes, of a seed stream the grid never plays. 0 skips the check; the window and
     // nuv-sim ask for kCheckShoes.
     std::int64_t checkShoes = 0;
+    // The points tested, by position in grid order: [firstPoint, endPoint), endPoint -1 for the
+    // end of the grid. A shard of a search tests its share; the rest of the grid is left out.
+    std::int64_t firstPoint = 0;
+    std::int64_t endPoint = -1;
+    bool rankingFile = true;  // false: rank the points but write no ranking file
 };
 
 // The fewest fresh shoes the out-of-sample check plays for each ranked pair.
@@ -51,6 +56,16 @@ SearchEstimate EstimateSearch(const SearchOptions& options, double secondsPerSho
 
 // "最优参数记录表_<L0>_<W0>.ini" in the options' folder.
 std::filesystem::path RankingFilePath(const SearchOptions& options);
+
+// A pair in the ranking, as it was offered.
+struct RankedPair {
+    std::int32_t win = 0;
+    std::int32_t loss = 0;
+    float average = 0;
+    float yield = 0;
+    std::int64_t point = -1;  // its position in grid order
+    friend bool operator==(const RankedPair&, const RankedPair&) = default;
+};
 
 // A ranked pair tested again on fresh shoes.
 struct SearchCheck {
@@ -98,6 +113,8 @@ struct SearchResult {
     // The out-of-sample check of the ranked pairs, best first (empty when it was skipped, the
     // search was cancelled, or nothing was ranked).
     std::vector<SearchCheck> check;
+    // The ranked pairs, best first.
+    std::vector<RankedPair> ranked;
 };
 
 // Called on the calling thread between blocks of grid points with the fraction done; returning
@@ -112,6 +129,12 @@ using SearchProgress = std::function<bool(double fraction)>;
 // check, if asked for; progress then goes on over its shoes.
 SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& options,
                        const SearchProgress& progress = {}, const SearchPointSink& points = {});
+
+// The end of a search run in shards: ranks the shards' ranked pairs (each shard's six best, from
+// every shard of the grid) into the ranking file and runs the out-of-sample check, exactly as
+// RunSearch over the whole grid ends. The result has no map, no points and no last test.
+SearchResult MergeSearch(const ShoeSettings& base, const SearchOptions& options,
+                         std::vector<RankedPair> candidates, const SearchProgress& progress = {});
 
 // The six-row ranking, kept in grid order: a pair enters at the first rank whose yield it beats
 // strictly, moving the rows below it down one rank.
@@ -129,19 +152,13 @@ public:
     float Threshold(int rank) const { return m_yield[rank - 1]; }
 
     // The pair of rank 1 to 6 as offered, if filled; `point` is what Offer was given.
-    struct Entry {
-        std::int32_t win = 0;
-        std::int32_t loss = 0;
-        float average = 0;
-        float yield = 0;
-        std::int64_t point = -1;
-    };
-    const std::optional<Entry>& Ranked(int rank) const { return m_entries[rank - 1]; }
+    const std::optional<RankedPair>& Ranked(int rank) const { return m_entries[rank - 1]; }
+    std::vector<RankedPair> RankedPairs() const;
 
 private:
     std::array<float, kRows> m_yield{};
     std::array<std::optional<std::string>, kRows> m_rows;
-    std::array<std::optional<Entry>, kRows> m_entries;
+    std::array<std::optional<RankedPair>, kRows> m_entries;
 };
 
 // Average units per shoe, and the yield of that average on the stop-loss, as the ranking uses

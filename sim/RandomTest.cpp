@@ -89,8 +89,9 @@ BlockTally PlayBlock(CShoeEngine& engine, Game game, std::uint64_t seed, std::in
 // Adds the blocks up in order into the result, as one thread playing shoe after shoe would.
 class CTestTotals {
 public:
-    CTestTotals(std::int64_t perRun, RandomTestResult& result)
-        : m_nPerRun(perRun), m_result(result) {}
+    // `first` is the index of the test's first shoe: the first shoe of its first run.
+    CTestTotals(std::int64_t perRun, std::int64_t first, RandomTestResult& result)
+        : m_nPerRun(perRun), m_nFirst(first), m_result(result), m_nClosedRuns(first / perRun) {}
 
     // Adds the block of shoes [begin, begin + b.played); false when the test ends in it.
     // `counted` receives how many of the block's shoes, from its first, the test counts.
@@ -125,7 +126,7 @@ public:
         m_result.handsPlayed += m_open.hands;
         m_result.stats.Merge(m_open.stats);
         m_open = {};
-        m_result.shoesPlayed = end;
+        m_result.shoesPlayed = end - m_nFirst;
         if (end % m_nPerRun != 0) {
             m_result.lastRun = end / m_nPerRun + 1;
             m_result.lastShoe = end % m_nPerRun;
@@ -142,16 +143,17 @@ private:
         m_result.stats.Merge(m_open.stats);
         m_open = {};
         m_nClosedRuns = run;
-        m_result.shoesPlayed = run * m_nPerRun;
+        m_result.shoesPlayed = run * m_nPerRun - m_nFirst;
         m_result.lastRun = run;
         m_result.lastShoe = m_nPerRun;
         if (negative) m_result.firstLossRun = run;
     }
 
     const std::int64_t m_nPerRun;
+    const std::int64_t m_nFirst;
     RandomTestResult& m_result;
     Tally m_open;  // shoes of the run in progress
-    std::int64_t m_nClosedRuns = 0;
+    std::int64_t m_nClosedRuns;
 };
 
 // runs x shoes; counts beyond 2^63 cannot finish in any case, so they saturate.
@@ -159,6 +161,18 @@ std::int64_t TotalShoes(const RandomTestOptions& o) {
     return o.runs > std::numeric_limits<std::int64_t>::max() / o.shoes
                ? std::numeric_limits<std::int64_t>::max()
                : o.runs * o.shoes;
+}
+
+bool NothingToPlay(const RandomTestOptions& o) {
+    return o.runs <= 0 || o.shoes <= 0 || o.firstRun < 1 || o.firstRun > o.runs;
+}
+
+// The index of the first shoe of run firstRun.
+std::int64_t FirstShoe(const RandomTestOptions& o) {
+    return std::min(TotalShoes(o),
+                    (o.firstRun - 1) > std::numeric_limits<std::int64_t>::max() / o.shoes
+                        ? std::numeric_limits<std::int64_t>::max()
+                        : (o.firstRun - 1) * o.shoes);
 }
 
 }  // namespace
@@ -189,14 +203,15 @@ RandomTestResult RunRandomTestSequential(const ShoeSettings& settings,
                                          const std::function<bool()>& stop) {
     RandomTestResult result;
     result.game = options.game;
-    if (options.runs <= 0 || options.shoes <= 0) return result;
+    if (NothingToPlay(options)) return result;
+    const std::int64_t first = FirstShoe(options);
     CShoeEngine engine(settings);
     const BlockTally b = PlayBlock(
-        engine, options.game, options.seed, options.shoes, 0, TotalShoes(options),
+        engine, options.game, options.seed, options.shoes, first, TotalShoes(options),
         [&] { return stop && stop(); }, false);
-    CTestTotals totals(options.shoes, result);
+    CTestTotals totals(options.shoes, first, result);
     std::int64_t counted = 0;
-    if (totals.Add(b, 0, counted) && b.stopped) totals.Cancel(b.played);
+    if (totals.Add(b, first, counted) && b.stopped) totals.Cancel(first + b.played);
     result.shoesSimulated = b.played;
     return result;
 }
@@ -205,20 +220,21 @@ RandomTestResult RunRandomTest(const ShoeSettings& settings, const RandomTestOpt
                                const TestProgress& progress, const ShoeRowSink& rows) {
     RandomTestResult result;
     result.game = options.game;
-    if (options.runs <= 0 || options.shoes <= 0) return result;
+    if (NothingToPlay(options)) return result;
+    const std::int64_t first = FirstShoe(options);
     const std::int64_t total = TotalShoes(options);
-    const std::int64_t blocks = (total - 1) / kBlockShoes + 1;
+    const std::int64_t blocks = (total - first - 1) / kBlockShoes + 1;
     CBlockScheduler scheduler(blocks, CBlockScheduler::WorkerCount(options.threads));
     std::vector<BlockTally> slots(scheduler.Window());
     std::atomic<std::int64_t> simulated{0};
     const bool keep = options.charts || static_cast<bool>(rows);
 
-    CTestTotals totals(options.shoes, result);
-    std::int64_t done = 0;  // shoes added up, in order from the first
+    CTestTotals totals(options.shoes, first, result);
+    std::int64_t done = first;  // the shoes before this one are added up
     bool ended = false;
     scheduler.Run(
         [&](std::int64_t block) {
-            const std::int64_t begin = block * kBlockShoes;
+            const std::int64_t begin = first + block * kBlockShoes;
             CShoeEngine engine(settings);
             BlockTally& b = slots[scheduler.Slot(block)];
             b = PlayBlock(
@@ -231,8 +247,8 @@ RandomTestResult RunRandomTest(const ShoeSettings& settings, const RandomTestOpt
         [&](std::int64_t block) {
             const BlockTally& b = slots[scheduler.Slot(block)];
             std::int64_t counted = 0;
-            ended = !totals.Add(b, block * kBlockShoes, counted);
-            done = block * kBlockShoes + b.played;
+            ended = !totals.Add(b, first + block * kBlockShoes, counted);
+            done = first + block * kBlockShoes + b.played;
             // The shoes go to the charts and the caller in the order the test counts them.
             for (std::size_t i = 0; keep && i < static_cast<std::size_t>(counted); ++i) {
                 const ShoeRow& row = b.shoes[i];
@@ -242,7 +258,8 @@ RandomTestResult RunRandomTest(const ShoeSettings& settings, const RandomTestOpt
             return !ended;
         },
         [&] {
-            return !progress || progress(static_cast<double>(done) / static_cast<double>(total));
+            return !progress ||
+                   progress(static_cast<double>(done - first) / static_cast<double>(total - first));
         });
     if (!ended && done < total) totals.Cancel(done);
     result.shoesSimulated = simulated;

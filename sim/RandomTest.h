@@ -19,6 +19,9 @@ struct RandomTestOptions {
     int threads = 0;         // worker threads; 0 uses every core (at most 1024 either way)
     Game game = Game::Coin;  // the game every shoe is played on
     bool charts = false;     // also fill RandomTestResult::charts (a few nanoseconds a shoe)
+    // The first run played (from 1): a shard of a test plays runs firstRun to `runs` only, the
+    // very shoes those runs hold in the whole test, and stops at its own first losing run.
+    std::int64_t firstRun = 1;
 };
 
 // What it found.

@@ -1,7 +1,10 @@
 #include "sim/TestStats.h"
 
+#include <charconv>
 #include <cmath>
+#include <sstream>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -26,7 +29,106 @@ unsigned __int128 Magnitude(__int128 x) {
     return x < 0 ? -static_cast<unsigned __int128>(x) : static_cast<unsigned __int128>(x);
 }
 
+std::string Decimal(unsigned __int128 v) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+        v /= 10;
+    } while (v != 0);
+    return digits;
+}
+
+std::string Decimal(__int128 v) {
+    std::string digits =
+        Decimal(v < 0 ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v));
+    if (v < 0) digits.insert(digits.begin(), '-');
+    return digits;
+}
+
+// A whole decimal number of 128 bits: an optional minus sign where `isSigned`, then digits.
+std::optional<unsigned __int128> ParseMagnitude(std::string_view t, bool& negative, bool isSigned) {
+    negative = isSigned && !t.empty() && t.front() == '-';
+    if (negative) t.remove_prefix(1);
+    if (t.empty() || t.size() > 39) return std::nullopt;
+    unsigned __int128 v = 0;
+    for (const char c : t) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const unsigned __int128 next = v * 10 + static_cast<unsigned>(c - '0');
+        if (next / 10 != v) return std::nullopt;  // past 2^128
+        v = next;
+    }
+    return v;
+}
+
 }  // namespace
+
+std::string CTestStats::Serialize() const {
+    std::string line;
+    const auto put = [&line](const std::string& field) {
+        if (!line.empty()) line += ' ';
+        line += field;
+    };
+    for (const std::int64_t n : {m_nShoes, m_nHands, m_nBanker, m_nPlayer, m_nTie, m_nWon, m_nLost})
+        put(std::to_string(n));
+    put(Decimal(m_commissionCents));
+    put(Decimal(m_score.sum));
+    put(Decimal(m_score.squares));
+    put(Decimal(m_yuan.sum));
+    put(Decimal(m_yuan.squares));
+    for (const MarkedShoe* m : {&m_worst, &m_best}) {
+        put(std::to_string(m->score));
+        put(std::to_string(m->netCents));
+        put(std::to_string(m->run));
+        put(std::to_string(m->shoe));
+    }
+    return line;
+}
+
+std::optional<CTestStats> CTestStats::Parse(std::string_view text) {
+    std::vector<std::string_view> fields;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        fields.push_back(text.substr(0, space));
+        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+    }
+    if (fields.size() != 20) return std::nullopt;
+    std::size_t next = 0;
+    bool ok = true;
+    // Reads the next field into `out`, which must hold it exactly.
+    const auto take = [&](auto& out) {
+        using T = std::remove_reference_t<decltype(out)>;
+        bool negative = false;
+        const auto magnitude = ParseMagnitude(fields[next++], negative, T(-1) < T(0));
+        if (!magnitude) {
+            ok = false;
+            return;
+        }
+        const T value = negative ? static_cast<T>(-*magnitude) : static_cast<T>(*magnitude);
+        // The value must come back as the same number in T.
+        const unsigned __int128 back = value < T(0) ? -static_cast<unsigned __int128>(value)
+                                                    : static_cast<unsigned __int128>(value);
+        if (back != *magnitude || (negative && !(value < T(0))) || (!negative && value < T(0)))
+            ok = false;
+        out = value;
+    };
+    CTestStats s;
+    for (std::int64_t* n :
+         {&s.m_nShoes, &s.m_nHands, &s.m_nBanker, &s.m_nPlayer, &s.m_nTie, &s.m_nWon, &s.m_nLost})
+        take(*n);
+    take(s.m_commissionCents);
+    take(s.m_score.sum);
+    take(s.m_score.squares);
+    take(s.m_yuan.sum);
+    take(s.m_yuan.squares);
+    for (MarkedShoe* m : {&s.m_worst, &s.m_best}) {
+        take(m->score);
+        take(m->netCents);
+        take(m->run);
+        take(m->shoe);
+    }
+    if (!ok) return std::nullopt;
+    return s;
+}
 
 void CTestStats::Moments::Add(std::int64_t x) {
     sum += x;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "sim/ShoeGame.h"
 
@@ -55,6 +58,12 @@ public:
     // the earlier run and shoe.
     const MarkedShoe& Worst() const { return m_worst; }
     const MarkedShoe& Best() const { return m_best; }
+
+    // The figures as one line of decimal numbers separated by spaces, and back, exactly: a shard
+    // of a test hands its statistics to the merge this way. Parse gives nullopt for any other
+    // text.
+    std::string Serialize() const;
+    static std::optional<CTestStats> Parse(std::string_view text);
 
     friend bool operator==(const CTestStats&, const CTestStats&) = default;
 

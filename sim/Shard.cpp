@@ -1,0 +1,32 @@
+#include "sim/Shard.h"
+
+ShardShare ShareOf(std::int64_t items, std::int64_t index, std::int64_t count) {
+    if (items <= 0 || count <= 0 || index < 0 || index >= count) return {};
+    // items x index may pass 64 bits.
+    const auto at = [&](std::int64_t i) {
+        return static_cast<std::int64_t>(static_cast<__int128>(items) * i / count);
+    };
+    return {at(index), at(index + 1)};
+}
+
+RandomTestResult MergeTestShards(const std::vector<RandomTestResult>& shards) {
+    RandomTestResult r;
+    for (const RandomTestResult& s : shards) {
+        r.game = s.game;
+        r.totalWin += s.totalWin;
+        r.shoesPlayed += s.shoesPlayed;
+        r.handsPlayed += s.handsPlayed;
+        r.shoesSimulated += s.shoesSimulated;
+        r.stats.Merge(s.stats);
+        if (s.lastRun != 0) {
+            r.lastRun = s.lastRun;
+            r.lastShoe = s.lastShoe;
+        }
+        r.cancelled = r.cancelled || s.cancelled;
+        if (s.firstLossRun != 0) {
+            r.firstLossRun = s.firstLossRun;
+            break;
+        }
+    }
+    return r;
+}
