@@ -91,6 +91,16 @@ FileResult CAtomicFile::Open(const fs::path& path) {
     if (path.empty()) return m_error = FileResult::Failure(path, ENOENT);
     if (!path.has_filename()) return m_error = FileResult::Failure(path, EISDIR);
     m_target = ResolveTarget(path);
+    // A device or a pipe (/dev/stdout, a FIFO) cannot be replaced: the bytes go straight to it.
+    struct stat existing {};
+    if (::stat(m_target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+        !S_ISDIR(existing.st_mode)) {
+        m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (m_fd < 0) return m_error = FileResult::Failure(path, errno);
+        m_bDirect = true;
+        return {};
+    }
+    m_bDirect = false;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_temporary = TemporaryName(m_target);
         // 0666 as for any new file: the process's umask then applies.
@@ -123,6 +133,11 @@ FileResult CAtomicFile::Commit() {
     if (m_fd < 0) return m_error.ok() ? FileResult::Failure(m_path, EBADF) : m_error;
     FlushBuffer();
     int error = m_error.ok() ? 0 : m_error.error;
+    if (m_bDirect) {
+        if (::close(m_fd) != 0 && error == 0) error = errno;
+        m_fd = -1;
+        return error == 0 ? FileResult{} : (m_error = FileResult::Failure(m_path, error));
+    }
     if (error == 0 && ::fsync(m_fd) != 0) error = errno;
     if (::close(m_fd) != 0 && error == 0) error = errno;
     m_fd = -1;
@@ -138,7 +153,7 @@ FileResult CAtomicFile::Commit() {
 void CAtomicFile::Discard() {
     if (m_fd < 0) return;
     ::close(m_fd);
-    ::unlink(m_temporary.c_str());
+    if (!m_bDirect) ::unlink(m_temporary.c_str());
     m_fd = -1;
     m_buffer.clear();
 }

@@ -37,6 +37,8 @@ struct FileResult {
 // A file written in pieces that appears whole or not at all: the pieces go to a new file beside
 // the target, which Commit flushes to the disk and renames over it, as WriteFileAtomically does.
 // A file neither committed nor opened again is removed with the object, leaving the old one.
+// A target that is neither a regular file nor a folder (a device such as /dev/stdout, a FIFO)
+// is written straight, since it cannot be replaced.
 class CAtomicFile {
 public:
     CAtomicFile() = default;
@@ -61,6 +63,7 @@ private:
     std::filesystem::path m_temporary;  // where the pieces go until Commit
     std::string m_buffer;
     FileResult m_error;
+    bool m_bDirect = false;  // writing straight to a device or pipe
 };
 
 // Removes the temporary files that WriteFileAtomically leaves beside `path` when its process is

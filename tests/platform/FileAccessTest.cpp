@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "tests/platform/TempDir.h"
 
@@ -119,6 +120,27 @@ TEST(AtomicFile, AppearsWholeAtCommitOrNotAtAll) {
     const FileResult opened = nowhere.Open(dir / "missing" / "rows.csv");
     EXPECT_EQ(opened.error, ENOENT);
     EXPECT_EQ(nowhere.Commit().error, ENOENT);
+}
+
+}  // namespace
+
+namespace {
+
+// A pipe cannot be replaced: the bytes go straight into it and it stays a pipe.
+TEST(AtomicFile, WritesStraightIntoAPipe) {
+    TempDir dir;
+    const fs::path fifo = dir / "rows.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string got;
+    std::thread reader([&] { got = ReadBytes(fifo); });
+    CAtomicFile file;
+    ASSERT_TRUE(file.Open(fifo).ok());
+    file.Write("a,b\n1,2\n");
+    EXPECT_TRUE(file.Commit().ok());
+    reader.join();
+    EXPECT_EQ(got, "a,b\n1,2\n");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
 }
 
 }  // namespace
