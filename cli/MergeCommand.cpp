@@ -56,6 +56,11 @@ CMergeCommand::CMergeCommand(CLI::App& app)
 }
 
 int CMergeCommand::Run() {
+    // The time reported covers the whole merge, the reading of the shard files included.
+    const auto start = std::chrono::steady_clock::now();
+    const auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     const auto fail = [](const std::string& message) {
         std::cerr << "nuv-sim merge: " << message << '\n';
         return 1;
@@ -113,10 +118,6 @@ int CMergeCommand::Run() {
         }
     }
 
-    const auto start = std::chrono::steady_clock::now();
-    const auto seconds = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
     const CInterrupt interrupt;
     if (first.kind == "test") {
         if (!m_strCsv.empty()) return fail("--csv is for a search; a test's shards write theirs");
