@@ -6,6 +6,7 @@
 #include <iostream>
 #include <map>
 
+#include "cli/CsvText.h"
 #include "cli/Interrupt.h"
 #include "cli/SearchCommand.h"
 #include "cli/ShardFile.h"
@@ -100,13 +101,7 @@ int CMergeCommand::Run() {
                                 missingCount > 10 ? ", ..." : ""));
     }
 
-    SearchOptions search;
-    search.win = first.win;
-    search.loss = first.loss;
-    search.winRadius = first.winRadius;
-    search.lossRadius = first.lossRadius;
-    search.runs = first.runs;
-    search.shoes = first.shoes;
+    SearchOptions search = SearchOptionsOf(first);
     const std::int64_t items = first.kind == "search" ? EstimateSearch(search).gridPoints
                                                       : std::max<std::int64_t>(first.runs, 0);
     for (const ShardFile* f : byShard) {
@@ -149,16 +144,12 @@ int CMergeCommand::Run() {
     std::vector<RankedPair> candidates;
     for (const ShardFile* f : byShard)
         candidates.insert(candidates.end(), f->ranked.begin(), f->ranked.end());
-    search.seed = first.seed;
-    search.game = first.game;
     search.threads = m_nThreads;
-    search.checkShoes = first.checkShoes;
     search.folder = m_strFolder;
     const SearchResult r = MergeSearch(first.settings, search, std::move(candidates),
                                        [](double) { return CInterrupt::Signal() == 0; });
     if (!r.fileError.ok()) {
-        std::cerr << fmt::format("nuv-sim merge: cannot write {}: {}\n", r.fileError.path,
-                                 r.fileError.reason);
+        SayCannotWrite("merge", r.fileError);
     }
     PrintSearchReport(r, seconds(), m_bJson);
     return CInterrupt::ExitStatus(r.fileError.ok() ? 0 : 1);

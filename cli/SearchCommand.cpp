@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CsvText.h"
 #include "cli/Interrupt.h"
 #include "cli/JsonText.h"
 #include "cli/Progress.h"
@@ -17,7 +18,6 @@
 #include "cli/StrictNumber.h"
 #include "platform/FileAccess.h"
 #include "sim/BlockScheduler.h"
-#include "sim/Shard.h"
 #include "sim/ShoeRandom.h"
 
 const char* const kSearchCsvHeader = "win,loss,average,yield,first_loss_run\n";
@@ -123,27 +123,11 @@ int CSearchCommand::Run() {
     ShardFile shard;
     const bool sharded = m_shard.count > 0;
     if (sharded) {
-        const ShardShare share = ShareOf(estimate.gridPoints, m_shard.index, m_shard.count);
-        m_options.firstPoint = share.begin;
-        m_options.endPoint = share.end;
+        shard.header = SearchShardHeader(m_options, m_settings, m_shard);
+        shard.header.rows = !m_strCsv.empty();
+        m_options.firstPoint = shard.header.first;
+        m_options.endPoint = shard.header.end;
         m_options.rankingFile = false;
-        ShardHeader& h = shard.header;
-        h.kind = "search";
-        h.shard = m_shard.index;
-        h.shards = m_shard.count;
-        h.seed = m_options.seed;
-        h.game = m_options.game;
-        h.runs = m_options.runs;
-        h.shoes = m_options.shoes;
-        h.settings = m_settings;
-        h.win = m_options.win;
-        h.loss = m_options.loss;
-        h.winRadius = m_options.winRadius;
-        h.lossRadius = m_options.lossRadius;
-        h.checkShoes = m_options.checkShoes;
-        h.first = share.begin;
-        h.end = share.end;
-        h.rows = !m_strCsv.empty();
         m_options.checkShoes = 0;
         shard.path =
             m_strOut.empty()
@@ -156,8 +140,7 @@ int CSearchCommand::Run() {
     SearchPointSink points;
     if (!m_strCsv.empty()) {
         if (const FileResult opened = csv.Open(m_strCsv); !opened) {
-            std::cerr << fmt::format("nuv-sim search: cannot write {}: {}\n", opened.path,
-                                     opened.reason);
+            SayCannotWrite("search", opened);
             return 1;
         }
         csv.Write(kSearchCsvHeader);
@@ -185,8 +168,7 @@ int CSearchCommand::Run() {
     }
     if (!m_strCsv.empty()) {
         if (const FileResult written = csv.Commit(); !written) {
-            std::cerr << fmt::format("nuv-sim search: cannot write {}: {}\n", written.path,
-                                     written.reason);
+            SayCannotWrite("search", written);
             return 1;
         }
     }
@@ -195,16 +177,14 @@ int CSearchCommand::Run() {
         shard.ranked = r.ranked;
         if (const FileResult written = WriteFileAtomically(shard.path, ShardText(shard));
             !written) {
-            std::cerr << fmt::format("nuv-sim search: cannot write {}: {}\n", written.path,
-                                     written.reason);
+            SayCannotWrite("search", written);
             return 1;
         }
         PrintShardReport(shard.header, shard.path, r.pointsDone, seconds, m_bJson);
         return CInterrupt::ExitStatus(0);
     }
     if (!r.fileError.ok()) {
-        std::cerr << fmt::format("nuv-sim search: cannot write {}: {}\n", r.fileError.path,
-                                 r.fileError.reason);
+        SayCannotWrite("search", r.fileError);
     }
     PrintSearchReport(r, seconds, m_bJson);
     return CInterrupt::ExitStatus(r.fileError.ok() ? 0 : 1);

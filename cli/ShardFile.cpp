@@ -7,6 +7,7 @@
 
 #include "cli/JsonText.h"
 #include "platform/FileAccess.h"
+#include "sim/Shard.h"
 
 namespace {
 
@@ -140,6 +141,42 @@ void AddShardFlags(CLI::App& command, ShardOption& shard, std::string& out,
             },
             "I/N", "Shard"));
     command.add_option("--out", out, "the shard file (default: " + what + "-shard-I-of-N.jsonl)");
+}
+
+ShardHeader SearchShardHeader(const SearchOptions& o, const ShoeSettings& settings,
+                              const ShardOption& shard) {
+    ShardHeader h;
+    h.kind = "search";
+    h.shard = shard.index;
+    h.shards = shard.count;
+    h.seed = o.seed;
+    h.game = o.game;
+    h.runs = o.runs;
+    h.shoes = o.shoes;
+    h.settings = settings;
+    h.win = o.win;
+    h.loss = o.loss;
+    h.winRadius = o.winRadius;
+    h.lossRadius = o.lossRadius;
+    h.checkShoes = o.checkShoes;
+    const ShardShare share = ShareOf(EstimateSearch(o).gridPoints, shard.index, shard.count);
+    h.first = share.begin;
+    h.end = share.end;
+    return h;
+}
+
+SearchOptions SearchOptionsOf(const ShardHeader& h) {
+    SearchOptions o;
+    o.win = h.win;
+    o.loss = h.loss;
+    o.winRadius = h.winRadius;
+    o.lossRadius = h.lossRadius;
+    o.runs = h.runs;
+    o.shoes = h.shoes;
+    o.seed = h.seed;
+    o.game = h.game;
+    o.checkShoes = h.checkShoes;
+    return o;
 }
 
 std::string ShardFileName(const std::string& kind, const ShardOption& shard) {

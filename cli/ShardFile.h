@@ -54,6 +54,12 @@ struct ShardOption {
 void AddShardFlags(CLI::App& command, ShardOption& shard, std::string& out,
                    const std::string& what);
 
+// The header of a shard of the search `options` (whose points it must then be given); and the
+// search a header describes, the whole grid.
+ShardHeader SearchShardHeader(const SearchOptions& options, const ShoeSettings& settings,
+                              const ShardOption& shard);
+SearchOptions SearchOptionsOf(const ShardHeader& header);
+
 // The shard's default file name, "<kind>-shard-<I>-of-<N>.jsonl".
 std::string ShardFileName(const std::string& kind, const ShardOption& shard);
 

@@ -2,24 +2,10 @@
 
 #include <string>
 
-namespace {
-
-std::string Decimal(__int128 value) {
-    const bool negative = value < 0;
-    unsigned __int128 magnitude =
-        negative ? -static_cast<unsigned __int128>(value) : static_cast<unsigned __int128>(value);
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
-        magnitude /= 10;
-    } while (magnitude != 0);
-    return negative ? "-" + digits : digits;
-}
-
-}  // namespace
+#include "sim/DecimalText.h"
 
 CLI::Validator StrictInteger(__int128 min, __int128 max) {
-    const std::string range = "a whole number from " + Decimal(min) + " to " + Decimal(max);
+    const std::string range = "a whole number from " + DecimalText(min) + " to " + DecimalText(max);
     return CLI::Validator(
         [min, max, range](std::string& text) -> std::string {
             if (text.empty()) return "an empty value is not a number; give " + range;
@@ -36,7 +22,7 @@ CLI::Validator StrictInteger(__int128 min, __int128 max) {
                 value = value * 10 + (digits[i] - '0');
             if (negative) value = -value;
             if (value < min || value > max) return text + " is out of range; give " + range;
-            text = Decimal(value);
+            text = DecimalText(value);
             return {};
         },
         "", "StrictInteger");

@@ -78,8 +78,7 @@ int CTestCommand::Run() {
     ShoeRowSink rows;
     if (!m_strCsv.empty()) {
         if (const FileResult opened = csv.Open(m_strCsv); !opened) {
-            std::cerr << fmt::format("nuv-sim test: cannot write {}: {}\n", opened.path,
-                                     opened.reason);
+            SayCannotWrite("test", opened);
             return 1;
         }
         csv.Write("run,shoe,hands,score,yuan\n");
@@ -106,8 +105,7 @@ int CTestCommand::Run() {
     }
     if (!m_strCsv.empty()) {
         if (const FileResult written = csv.Commit(); !written) {
-            std::cerr << fmt::format("nuv-sim test: cannot write {}: {}\n", written.path,
-                                     written.reason);
+            SayCannotWrite("test", written);
             return 1;
         }
     }
@@ -116,8 +114,7 @@ int CTestCommand::Run() {
         shard.test = r;
         if (const FileResult written = WriteFileAtomically(shard.path, ShardText(shard));
             !written) {
-            std::cerr << fmt::format("nuv-sim test: cannot write {}: {}\n", written.path,
-                                     written.reason);
+            SayCannotWrite("test", written);
             return 1;
         }
         PrintShardReport(shard.header, shard.path, r.shoesPlayed, seconds, m_bJson);

@@ -9,6 +9,7 @@
 
 #include "platform/IniProfile.h"
 #include "sim/BlockScheduler.h"
+#include "sim/DecimalText.h"
 #include "sim/ShoeRandom.h"
 
 namespace {
@@ -22,15 +23,6 @@ constexpr std::size_t kRowBuffer = 50;
 constexpr std::int64_t kBlockShoes = 1024;
 // While the search runs the ranking file is rewritten at most this often; once more at the end.
 constexpr std::chrono::milliseconds kFlushPeriod{500};
-
-std::string Decimal(unsigned __int128 value) {
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
-        value /= 10;
-    } while (value != 0);
-    return digits;
-}
 
 // The ranking file's text as the search has written it so far. Until the search has tested every
 // point, the value of the range comment says how far it got, so that a file left by a search
@@ -176,7 +168,7 @@ SearchEstimate EstimateSearch(const SearchOptions& o, double secondsPerShoe) {
         (o.runs > 0 && o.shoes > 0)
             ? points * static_cast<std::uint64_t>(o.runs) * static_cast<std::uint64_t>(o.shoes)
             : 0;
-    e.shoes = Decimal(shoes);
+    e.shoes = DecimalText(shoes);
     e.minutes = static_cast<float>(static_cast<double>(o.runs) * static_cast<double>(o.shoes) *
                                    secondsPerShoe * static_cast<double>(winValues) *
                                    static_cast<double>(lossValues) / 60.0);

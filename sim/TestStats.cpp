@@ -1,10 +1,10 @@
 #include "sim/TestStats.h"
 
-#include <charconv>
 #include <cmath>
-#include <sstream>
 #include <tuple>
 #include <vector>
+
+#include "sim/DecimalText.h"
 
 namespace {
 
@@ -27,22 +27,6 @@ bool Better(const MarkedShoe& a, const MarkedShoe& b) {
 
 unsigned __int128 Magnitude(__int128 x) {
     return x < 0 ? -static_cast<unsigned __int128>(x) : static_cast<unsigned __int128>(x);
-}
-
-std::string Decimal(unsigned __int128 v) {
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-        v /= 10;
-    } while (v != 0);
-    return digits;
-}
-
-std::string Decimal(__int128 v) {
-    std::string digits =
-        Decimal(v < 0 ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v));
-    if (v < 0) digits.insert(digits.begin(), '-');
-    return digits;
 }
 
 // A whole decimal number of 128 bits: an optional minus sign where `isSigned`, then digits.
@@ -70,11 +54,11 @@ std::string CTestStats::Serialize() const {
     };
     for (const std::int64_t n : {m_nShoes, m_nHands, m_nBanker, m_nPlayer, m_nTie, m_nWon, m_nLost})
         put(std::to_string(n));
-    put(Decimal(m_commissionCents));
-    put(Decimal(m_score.sum));
-    put(Decimal(m_score.squares));
-    put(Decimal(m_yuan.sum));
-    put(Decimal(m_yuan.squares));
+    put(DecimalText(m_commissionCents));
+    put(DecimalText(m_score.sum));
+    put(DecimalText(m_score.squares));
+    put(DecimalText(m_yuan.sum));
+    put(DecimalText(m_yuan.squares));
     for (const MarkedShoe* m : {&m_worst, &m_best}) {
         put(std::to_string(m->score));
         put(std::to_string(m->netCents));
