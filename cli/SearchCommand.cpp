@@ -105,6 +105,8 @@ CSearchCommand::CSearchCommand(CLI::App& app)
         ->transform(StrictInteger(0, std::numeric_limits<std::int64_t>::max()));
     AddSettingsFlags(*m_pCommand, m_settings, false);
     AddShardFlags(*m_pCommand, m_shard, m_strOut, "search");
+    // Every shard must deal the shoes of the same test: a seed from each shard's clock would not.
+    m_pCommand->get_option("--shard")->needs("--seed");
 }
 
 int CSearchCommand::Run() {

@@ -39,6 +39,8 @@ CTestCommand::CTestCommand(CLI::App& app)
                            "write one row per shoe played (run,shoe,hands,score,yuan) to FILE");
     AddSettingsFlags(*m_pCommand, m_settings);
     AddShardFlags(*m_pCommand, m_shard, m_strOut, "test");
+    // Every shard must deal the shoes of the same test: a seed from each shard's clock would not.
+    m_pCommand->get_option("--shard")->needs("--seed");
 }
 
 int CTestCommand::Run() {

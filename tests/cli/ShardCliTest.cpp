@@ -161,8 +161,10 @@ TEST_F(Shards, MergeRefusesShardsThatDoNotCoverTheWorkOnce) {
               "[Record]\n本次测试范围为：盈利点 29 ± 10 和 止损点 292 ± -1， 测试了 1次 1靴=\n"
               "0=盈利点\t止损点\t平均每靴赢\t收益率％\t开始输的次数\n");
 
+    // A shard without a seed would deal shoes of its own: refused before any work.
+    EXPECT_EQ(RunSim("search --shard 0/2").status, 2);
     for (const char* bad : {"3/3", "1", "-1/3", "a/b", "0/0", "1/1000001", "0x1/2"}) {
-        const Output r = RunSim(std::string("test --shard ") + bad, true);
+        const Output r = RunSim(std::string("test --seed 1 --shard ") + bad, true);
         EXPECT_EQ(r.status, 2) << bad << ": " << r.out;
     }
 }
