@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/ShoeRecords.h"
 
 namespace {
 
@@ -100,10 +101,12 @@ TEST(UpdateScore, ScoreAndYield) {
         ShoeSettings s;
         CShoeEngine e(s);
         e.ResetShoe();
-        int k = 3;
-        for (const int v : c.values) e.m_AdviceCell[++k] = {1, v, SIDE_BANKER};
-        e.m_nHandCount = k;
-        e.RebuildDerivedState();
+        {
+            CRecordBuilder record(e);
+            int k = 3;
+            for (const int v : c.values) record.Advice(++k, SIDE_BANKER, v);
+            record.Hands(k);
+        }
         e.UpdateScore();
         EXPECT_EQ(e.m_nScore, c.score);
         EXPECT_EQ(e.m_nYield, c.yield);

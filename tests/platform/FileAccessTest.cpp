@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -4,36 +4,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "sim/ParameterSearch.h"
+#include "tests/support/TempDir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder() {
-        m_path = fs::temp_directory_path() /
-                 fmt::format("nuv-search-{}-{}", ::testing::UnitTest::GetInstance()->random_seed(),
-                             reinterpret_cast<std::uintptr_t>(this));
-        fs::create_directories(m_path);
-    }
-    ~TempFolder() { fs::remove_all(m_path); }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A scripted sequence of offers and the rows (by win-stop) after each.
 TEST(Ranking, InsertMoveAndDrop) {
@@ -99,7 +75,7 @@ TEST(Search, Estimate) {
 TEST(Search, FileOfSmallGridMatchesPointByPointRanking) {
     for (const Game game : {Game::Coin, Game::Cards}) {
         SCOPED_TRACE(GameName(game));
-        TempFolder folder;
+        TempDir folder;
         SearchOptions o;
         o.winRadius = 2;
         o.lossRadius = 3;
@@ -145,7 +121,7 @@ TEST(Search, FileOfSmallGridMatchesPointByPointRanking) {
             o.threads = threads;
             const SearchResult result = RunSearch(base, o);
             EXPECT_EQ(result.file, folder.path() / "最优参数记录表_292_29.ini");
-            EXPECT_EQ(ReadText(result.file), expected) << threads << " threads";
+            EXPECT_EQ(ReadBytes(result.file), expected) << threads << " threads";
             EXPECT_EQ(result.gridPoints, 35);
             EXPECT_EQ(result.pointsDone, 35);
             EXPECT_EQ(result.bestWin, ranked[0].win);
@@ -160,7 +136,7 @@ TEST(Search, FileOfSmallGridMatchesPointByPointRanking) {
 }
 
 TEST(Search, EmptyGridWritesOnlyTheStartKeys) {
-    TempFolder folder;
+    TempDir folder;
     SearchOptions o;
     o.lossRadius = -1;
     o.folder = folder.path();
@@ -169,7 +145,7 @@ TEST(Search, EmptyGridWritesOnlyTheStartKeys) {
     EXPECT_EQ(r.pointsDone, 0);
     EXPECT_EQ(r.bestWin, 0);
     EXPECT_EQ(r.bestLoss, 0);
-    EXPECT_EQ(ReadText(r.file),
+    EXPECT_EQ(ReadBytes(r.file),
               "[Record]\n本次测试范围为：盈利点 29 ± 10 和 止损点 292 ± -1， 测试了 1次 1靴=\n"
               "0=盈利点\t止损点\t平均每靴赢\t收益率％\t开始输的次数\n");
     EXPECT_EQ(SearchReportText(o, r),
@@ -178,7 +154,7 @@ TEST(Search, EmptyGridWritesOnlyTheStartKeys) {
 }
 
 TEST(Search, CancelKeepsFileAsFarAsItGot) {
-    TempFolder folder;
+    TempDir folder;
     SearchOptions o;
     o.winRadius = 200;
     o.lossRadius = 200;
@@ -191,7 +167,7 @@ TEST(Search, CancelKeepsFileAsFarAsItGot) {
     EXPECT_GT(r.pointsDone, 0);
     EXPECT_LT(r.pointsDone, r.gridPoints);
     // The ranking of the points tested, and a range comment that says the file is not complete.
-    const std::string text = ReadText(r.file);
+    const std::string text = ReadBytes(r.file);
     EXPECT_NE(text.find("\n1="), std::string::npos);
     EXPECT_NE(
         text.find(fmt::format("测试了 1次 1靴=未完成：已测试 {} 组，共 160801 组\n", r.pointsDone)),

@@ -20,7 +20,7 @@
 
 #include "platform/RegistryHive.h"
 #include "settings/ConfigDlg.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/NuvDlg.h"
 
 namespace {

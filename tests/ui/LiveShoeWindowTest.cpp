@@ -20,8 +20,8 @@
 #include "history/LiveShoe.h"
 #include "platform/UserFolders.h"
 #include "sim/RandomTest.h"
-#include "tests/platform/TempDir.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/NuvDlg.h"
 
 namespace {

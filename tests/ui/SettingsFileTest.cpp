@@ -18,7 +18,7 @@
 #include "dialogs/Product.h"
 #include "platform/RegistryHive.h"
 #include "settings/ConfigDlg.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/NuvDlg.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QTest>
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/NuvDlg.h"
 
 // The main window shown headless, its message boxes answered by a recording prompter, and ways to
