@@ -148,9 +148,6 @@ TEST(Search, EmptyGridWritesOnlyTheStartKeys) {
     EXPECT_EQ(ReadBytes(r.file),
               "[Record]\n本次测试范围为：盈利点 29 ± 10 和 止损点 292 ± -1， 测试了 1次 1靴=\n"
               "0=盈利点\t止损点\t平均每靴赢\t收益率％\t开始输的次数\n");
-    EXPECT_EQ(SearchReportText(o, r),
-              "以下是本轮对 1 次  1 靴的最优测试结果，该结果的准确程度取决于总的测试靴数。\n\n"
-              "盈利点:0\t止损点:0\t平均每靴赢分0.00\t收益率:0.00");
 }
 
 TEST(Search, CancelKeepsFileAsFarAsItGot) {
@@ -182,15 +179,6 @@ TEST(Search, UnwritableFolderStillSearchesAndReports) {
     const SearchResult r = RunSearch(ShoeSettings{}, o);
     EXPECT_EQ(r.pointsDone, 9);
     EXPECT_FALSE(r.fileError.ok());
-}
-
-TEST(Search, QuestionText) {
-    SearchOptions o;
-    o.folder = "/home/u/.local/share/nuv";
-    EXPECT_EQ(SearchQuestionText(o, EstimateSearch(o)),
-              "    本次测试的参数为：盈利点29±10，止损点292±10，\n\n将测试1次 1靴，总靴数为 441靴，"
-              "预计耗时0.37分钟。\n\n    测试结果将保存到“/home/u/.local/share/nuv/"
-              "最优参数记录表_292_29.ini”中。\n\n    现在开始测试吗？");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "tests/ui/WindowFixture.h"
 #include "ui/NuvDlg.h"
 #include "ui/RecordWnd.h"
+#include "ui/SearchTexts.h"
 
 namespace {
 
