@@ -113,6 +113,19 @@ TEST(UpdateScore, ScoreAndYield) {
     }
 }
 
+// A settled cell written around the pipeline, without CRecordBuilder, no longer matches the cached
+// sums: a debug build stops at the next score or stake; a release build carries on.
+TEST(UpdateScoreDeathTest, CellWrittenAroundThePipelineIsCaughtInDebugBuilds) {
+    const ShoeSettings s = NoStops();
+    for (const bool stake : {false, true}) {
+        SCOPED_TRACE(stake ? "NextStake" : "UpdateScore");
+        CShoeEngine e(s);
+        Play(e, "BPBPBP");
+        e.m_AdviceCell[4].m_nValue += 7;
+        EXPECT_DEBUG_DEATH(stake ? e.NextStake() : e.UpdateScore(), "DerivedStateMatchesCells");
+    }
+}
+
 TEST(RecordHand, SixtySixthHandEndsShoe) {
     ShoeSettings s = NoStops();
     RecordingObserver obs;
