@@ -11,8 +11,10 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,21 @@
 #include "dialogs/Prompter.h"
 #include "engine/ShoeEngine.h"
 #include "tests/support/ShoeRecords.h"
+
+// The child of `parent` with the object name `name`, and a test failure when there is none.
+template <typename W>
+W* FindWidget(const QObject& parent, const char* name) {
+    W* w = parent.findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Clicks the push button of `parent` named `name` with the left mouse button.
+inline void ClickButton(const QObject& parent, const char* name) {
+    if (auto* button = FindWidget<QPushButton>(parent, name)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+}
 
 // Readable QStrings, QStringLists and rectangles in failure messages.
 inline std::ostream& operator<<(std::ostream& os, const QString& s) {

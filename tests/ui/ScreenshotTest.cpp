@@ -40,8 +40,7 @@ void Save(const QImage& image, const char* name) {
 
 void ClickHands(CnuvDlg& dlg, std::string_view hands) {
     for (const char h : hands) {
-        const char* name = h == 'B' ? "btnBanker" : h == 'P' ? "btnPlayer" : "btnTie";
-        QTest::mouseClick(dlg.findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+        ClickButton(dlg, h == 'B' ? "btnBanker" : h == 'P' ? "btnPlayer" : "btnTie");
     }
 }
 
