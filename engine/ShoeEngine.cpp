@@ -1,5 +1,6 @@
 #include "engine/ShoeEngine.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 
@@ -112,6 +113,7 @@ void CShoeEngine::SettleAdvice() {
 }
 
 void CShoeEngine::UpdateScore() {
+    assert(DerivedStateMatchesCells());
     m_nScore = m_nHandCount < kFirstAdvised ? 0 : m_nValueSum;
     m_nYield = (m_nScore == 0 || m_nAbsSum == 0) ? 0 : m_nScore * 100 / m_nAbsSum;
     if (m_pObserver) m_pObserver->ScoreChanged();
@@ -172,6 +174,7 @@ void CShoeEngine::NextStake() {
     const int h = m_nHandCount;
     if (h < 3 || h > kHands - 2) return;
     const int t = h + 1;
+    assert(DerivedStateMatchesCells());
     WalkCycle(h);
     const int c = m_nCycleStart;
     const int a = (m_nLastBet >= c) ? m_nLastBet : -1;
@@ -375,4 +378,22 @@ void CShoeEngine::RebuildDerivedState() {
     }
     m_nCycleStart = m_nWalkNext = kFirstAdvised;
     m_bWaitWin = m_nLookFrom = 0;
+}
+
+bool CShoeEngine::DerivedStateMatchesCells() const {
+    int valueSum = 0;
+    int absSum = 0;
+    int lastBet = -1;
+    int prevBet = -1;
+    for (int i = kFirstAdvised; i <= m_nHandCount && i < kHands; ++i) {
+        const int v = m_AdviceCell[i].m_nValue;
+        valueSum += v;
+        absSum += std::abs(v);
+        if (v != 0) {
+            prevBet = lastBet;
+            lastBet = i;
+        }
+    }
+    return valueSum == m_nValueSum && absSum == m_nAbsSum && lastBet == m_nLastBet &&
+           prevBet == m_nPrevBet;
 }

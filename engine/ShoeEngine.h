@@ -112,6 +112,10 @@ private:
     }
     // Moves the cycle walk forward to hand h (the hand just entered).
     void WalkCycle(int h);
+    // True when the running sums and the last two bets are what RebuildDerivedState would find
+    // in the cells. Asserted where they are used, so a record written around the pipeline shows
+    // at once in a debug build.
+    bool DerivedStateMatchesCells() const;
 
     const ShoeSettings* m_pSettings;
     CShoeObserver* m_pObserver;

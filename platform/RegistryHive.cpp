@@ -1,7 +1,6 @@
 #include "platform/RegistryHive.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +9,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "platform/FileAccess.h"
+#include "platform/UserFolders.h"
 #include "platform/Utf16.h"
 
 namespace fs = std::filesystem;
@@ -138,24 +137,9 @@ std::optional<std::string> JoinedPath(std::string_view path) {
 }  // namespace
 
 fs::path CRegistryHive::UserHivePath() {
-    fs::path config;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    if (xdg && xdg[0] == '/') {
-        config = xdg;
-    } else if (home && home[0] == '/') {
-        config = fs::path(home) / ".config";
-    } else {
-        std::vector<char> buffer(16384);
-        passwd entry{};
-        passwd* found = nullptr;
-        if (getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
-            !found->pw_dir || found->pw_dir[0] != '/') {
-            return {};  // no home folder: nothing can be stored, the program runs on defaults
-        }
-        config = fs::path(found->pw_dir) / ".config";
-    }
-    return config / "nuv" / "registry.reg";
+    // No home folder: nothing can be stored, the program runs on defaults.
+    const fs::path folder = UserConfigFolder();
+    return folder.empty() ? fs::path() : folder / "registry.reg";
 }
 
 RegStatus CRegistryHive::Load(CRegistryTree& tree, bool locked) const {

@@ -49,7 +49,7 @@ public:
     explicit CRegistryHive(std::filesystem::path file, bool readOnly = false)
         : m_file(std::move(file)), m_bReadOnly(readOnly) {}
 
-    // $XDG_CONFIG_HOME/nuv/registry.reg; ~/.config when XDG_CONFIG_HOME is unset or not absolute.
+    // registry.reg in UserConfigFolder(); empty when there is no home folder.
     static std::filesystem::path UserHivePath();
 
     const std::filesystem::path& File() const { return m_file; }

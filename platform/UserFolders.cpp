@@ -23,12 +23,21 @@ fs::path HomeFolder() {
     return found->pw_dir;
 }
 
-}  // namespace
-
-fs::path UserDataFolder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+// $`variable`/nuv, or <home>/`underHome`/nuv.
+fs::path ProgramFolder(const char* variable, const fs::path& underHome) {
+    const char* xdg = std::getenv(variable);
     if (xdg && xdg[0] == '/') return fs::path(xdg) / "nuv";
     const fs::path home = HomeFolder();
     if (home.empty()) return {};
-    return home / ".local" / "share" / "nuv";
+    return home / underHome / "nuv";
+}
+
+}  // namespace
+
+fs::path UserConfigFolder() {
+    return ProgramFolder("XDG_CONFIG_HOME", ".config");
+}
+
+fs::path UserDataFolder() {
+    return ProgramFolder("XDG_DATA_HOME", fs::path(".local") / "share");
 }

@@ -5,18 +5,21 @@
 
 #include "dialogs/Ddx.h"
 #include "dialogs/Prompter.h"
+#include "settings/SettingSlots.h"
 #include "ui_ConfigDlg.h"
 
 namespace {
 
 // The preset win-stop/stop-loss pairs the plan button cycles through, with its caption for each.
+// The first is the default pair.
 struct Plan {
     std::uint32_t winStop;
     std::uint32_t lossStop;
     const char16_t* caption;
 };
 constexpr Plan kPlans[] = {
-    {29, 292, u"备用方案1"},
+    {static_cast<std::uint32_t>(ShoeSettings{}.m_nWinStopMoney),
+     static_cast<std::uint32_t>(ShoeSettings{}.m_nLossStopMoney), u"备用方案1"},
     {26, 200, u"备用方案2"},
     {30, 107, u"备用方案3"},
 };
@@ -64,6 +67,7 @@ CConfigDlg::CConfigDlg(QWidget* parent, CPrompter* prompter)
     : QDialog(parent),
       m_ui(std::make_unique<Ui::CConfigDlg>()),
       m_pPrompter(prompter ? prompter : &DefaultPrompter()) {
+    SetSettings(ShoeSettings{});
     m_ui->setupUi(this);
     // A fixed-size modal frame with a caption and a close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -82,6 +86,16 @@ CConfigDlg::CConfigDlg(QWidget* parent, CPrompter* prompter)
 }
 
 CConfigDlg::~CConfigDlg() = default;
+
+void CConfigDlg::SetSettings(const ShoeSettings& settings) {
+    CopySettings(*this, settings);
+}
+
+ShoeSettings CConfigDlg::Settings() const {
+    ShoeSettings settings;
+    CopySettings(settings, *this);
+    return settings;
+}
 
 void CConfigDlg::setVisible(bool visible) {
     if (visible && !m_bInitialised) {
@@ -130,15 +144,8 @@ void CConfigDlg::OnAfterWinStopClicked() {
 }
 
 void CConfigDlg::OnDefaultPlan() {
-    m_nXXLimitMoney = 200;
-    m_nSXLimitMoney = 20000;
-    m_nWinStopMoney = kPlans[0].winStop;
-    m_nLossStopMoney = kPlans[0].lossStop;
-    m_nWinStopNum = 4;
-    m_nDangerous1 = 9;
-    m_nDangerous2 = 40;
-    m_nAfterWinStop = 0;
-    m_chkAfterWinStop->setCheckState(Qt::Unchecked);
+    SetSettings(ShoeSettings{});
+    m_chkAfterWinStop->setCheckState(StateOfMode(m_nAfterWinStop));
     OnAfterWinStopClicked();
     m_btnPlan->setText(QString::fromUtf16(kPlans[0].caption));
     UpdateData(false);

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "engine/Settings.h"
+
 class CPrompter;
 class QCheckBox;
 class QPushButton;
@@ -40,15 +42,20 @@ public:
     // Runs OnInitDialog the first time the dialog is shown, when the members have been filled.
     void setVisible(bool visible) override;
 
-    // --- the eight settings as the dialog holds them ---
-    std::uint32_t m_nXXLimitMoney = 200;    // table minimum, yuan
-    std::uint32_t m_nSXLimitMoney = 20000;  // table maximum, yuan
-    std::uint32_t m_nWinStopMoney = 29;     // win-stop, units
-    std::uint32_t m_nLossStopMoney = 292;   // stop-loss, units
-    std::uint32_t m_nWinStopNum = 4;        // won cycles that end the shoe
-    std::uint32_t m_nDangerous1 = 9;        // alarm hand count
-    std::uint32_t m_nDangerous2 = 40;       // danger hand count
-    std::uint32_t m_nAfterWinStop = 0;      // after-stop mode, the state of m_chkAfterWinStop
+    // The eight settings into the value members, and back. Each keeps its 32-bit pattern, so a
+    // negative setting is shown as its unsigned value and comes back with the same bits.
+    void SetSettings(const ShoeSettings& settings);
+    ShoeSettings Settings() const;
+
+    // --- the eight settings as the dialog holds them; a new dialog holds ShoeSettings{} ---
+    std::uint32_t m_nXXLimitMoney = 0;   // table minimum, yuan
+    std::uint32_t m_nSXLimitMoney = 0;   // table maximum, yuan
+    std::uint32_t m_nWinStopMoney = 0;   // win-stop, units
+    std::uint32_t m_nLossStopMoney = 0;  // stop-loss, units
+    std::uint32_t m_nWinStopNum = 0;     // won cycles that end the shoe
+    std::uint32_t m_nDangerous1 = 0;     // alarm hand count
+    std::uint32_t m_nDangerous2 = 0;     // danger hand count
+    std::uint32_t m_nAfterWinStop = 0;   // after-stop mode, the state of m_chkAfterWinStop
 
 public slots:
     void OnDefaultPlan();          // "默认方案": every setting back to its default

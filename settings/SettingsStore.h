@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,6 +7,7 @@
 
 #include "engine/Settings.h"
 #include "platform/RegistryHive.h"
+#include "settings/SettingSlots.h"
 
 // The eight settings kept between runs in the per-user registry hive, under the key
 // HKEY_CURRENT_USER\Darozova, one REG_DWORD value per setting.
@@ -18,25 +18,6 @@
 // at most once (CRegistryHive::Batch), so their time grows with the size of the hive and no
 // faster. The functions without a hive use the user's hive (CRegistryHive::UserHivePath()); the
 // others serve tests and tools.
-
-// A setting's value name and its member.
-struct SettingSlot {
-    std::string_view name;
-    std::int32_t ShoeSettings::*member;
-};
-
-// The eight settings in the order LoadSettings reads them, a fresh key receives them and the
-// configuration dialog writes them back.
-inline constexpr std::array<SettingSlot, 8> kSettingSlots = {{
-    {"XXLimitMoney", &ShoeSettings::m_nXXLimitMoney},
-    {"SXLimitMoney", &ShoeSettings::m_nSXLimitMoney},
-    {"WinStopMoney", &ShoeSettings::m_nWinStopMoney},
-    {"LossStopMoney", &ShoeSettings::m_nLossStopMoney},
-    {"WinStopNum", &ShoeSettings::m_nWinStopNum},
-    {"Dangerous1", &ShoeSettings::m_nDangerous1},
-    {"Dangerous2", &ShoeSettings::m_nDangerous2},
-    {"AfterWinStop", &ShoeSettings::m_nAfterWinStop},
-}};
 
 // Stores `value`, truncated toward zero to 64 bits, as the low 32 bits of a REG_DWORD. Silent on
 // failure.

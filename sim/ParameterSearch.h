@@ -15,8 +15,8 @@
 
 // A search over a grid of win-stop and stop-loss pairs around a starting pair.
 struct SearchOptions {
-    std::int32_t win = 29;        // W0, the starting win-stop
-    std::int32_t loss = 292;      // L0, the starting stop-loss
+    std::int32_t win = ShoeSettings{}.m_nWinStopMoney;    // W0, the starting win-stop
+    std::int32_t loss = ShoeSettings{}.m_nLossStopMoney;  // L0, the starting stop-loss
     std::int32_t winRadius = 10;  // the win-stop runs from W0 - winRadius to W0 + winRadius
     std::int32_t lossRadius =
         10;                 // the stop-loss runs from L0 + lossRadius down to L0 - lossRadius
@@ -165,7 +165,3 @@ private:
 // them (single precision).
 float SearchAverage(std::int64_t totalWin, std::int64_t runs, std::int64_t shoes);
 float SearchYield(float average, std::int32_t loss);
-
-// The window's texts around a search (UTF-8): the question before it starts, and the report.
-std::string SearchQuestionText(const SearchOptions& options, const SearchEstimate& estimate);
-std::string SearchReportText(const SearchOptions& options, const SearchResult& result);

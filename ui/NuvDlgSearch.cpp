@@ -4,30 +4,21 @@
 #include <filesystem>
 #include <system_error>
 
-#include <QDir>
 #include <QFile>
 
 #include "dialogs/Prompter.h"
 #include "dialogs/WaitCursor.h"
+#include "platform/UserFolders.h"
 #include "sim/ParameterSearch.h"
 #include "sim/ShoeSpeed.h"
 #include "ui/BackgroundWork.h"
+#include "ui/SearchTexts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const QString kCaption = QStringLiteral("寻找最优参数");
-
-// $XDG_DATA_HOME/nuv, or ~/.local/share/nuv when XDG_DATA_HOME is unset or not absolute.
-fs::path RankingFolder() {
-    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
-    const fs::path data =
-        xdg.startsWith('/')
-            ? fs::path(xdg.toStdString())
-            : fs::path(QFile::encodeName(QDir::homePath()).toStdString()) / ".local" / "share";
-    return data / "nuv";
-}
 
 QString PathText(const fs::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
@@ -55,7 +46,7 @@ void CnuvDlg::SearchParameters() {
     options.runs = m_nTestTimes;
     options.shoes = m_nTestShoes;
     options.game = TestGame();
-    options.folder = RankingFolder();
+    options.folder = UserDataFolder();
     // The estimate times a short sample of shoes first: the traditional 0.05 seconds per shoe is
     // some hundred thousand times too slow and would make every search look impossible.
     double secondsPerShoe = 0;

@@ -21,7 +21,7 @@
 
 #include "cli/ReplayCommand.h"
 #include "cli/SettingsFlags.h"
-#include "tests/cli/SimRunner.h"
+#include "tests/support/SimRunner.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "engine/ShoeEngine.h"
 #include "history/ShoeHistory.h"
-#include "tests/cli/SimRunner.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/SimRunner.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/SimRunner.h"
+#include "tests/support/SimRunner.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -22,15 +22,7 @@ namespace fs = std::filesystem;
 
 class ResultFiles : public testing::Test {
 protected:
-    ResultFiles()
-        : m_dir(fs::temp_directory_path() /
-                ("nuv-cli-results-" + std::to_string(getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::create_directories(m_dir);
-    }
-    ~ResultFiles() override { fs::remove_all(m_dir); }
-
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string Path(const std::string& name) const { return (m_temp / name).string(); }
 
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -63,7 +55,8 @@ protected:
         return negative ? -cents : cents;
     }
 
-    fs::path m_dir;
+    TempDir m_temp;
+    const fs::path& m_dir = m_temp.path();
 };
 
 // Every shoe counted is a row, in order, and the rows add up to the summary; the histogram and

@@ -2,8 +2,6 @@
 // whole; and the merge's refusals.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/SimRunner.h"
+#include "tests/support/SimRunner.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -26,14 +25,7 @@ std::string Read(const fs::path& path) {
 
 class Shards : public testing::Test {
 protected:
-    Shards()
-        : m_dir(fs::temp_directory_path() /
-                ("nuv-cli-shards-" + std::to_string(getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "whole");
-    }
-    ~Shards() override { fs::remove_all(m_dir); }
+    Shards() { fs::create_directories(m_dir / "whole"); }
 
     // The project's GNU parallel script over `shards` shards in `work`; its standard output.
     Output Parallel(int shards, const std::string& work, const std::string& args) const {
@@ -51,7 +43,8 @@ protected:
         return r;
     }
 
-    fs::path m_dir;
+    TempDir m_temp;
+    const fs::path& m_dir = m_temp.path();
 };
 
 // Every key of `whole` but the timing and the file's place has the same value in `merged`.

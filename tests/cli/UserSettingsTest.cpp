@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/SettingsFlags.h"
-#include "tests/platform/TempConfigHome.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/RandomSettings.h"
 
 namespace {
 
@@ -78,36 +79,12 @@ void CheckInvariants(CShoeEngine& e) {
     for (int i = std::max(n + 1, 4); i < 66; ++i) ASSERT_EQ(e.m_AdviceCell[i], CCellRecord{});
 }
 
-ShoeSettings RandomSettings(std::mt19937& rng) {
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto extreme = [&](int usual) {
-        switch (pick(0, 9)) {
-            case 0:
-                return 0;
-            case 1:
-                return INT32_MAX;
-            case 2:
-                return -pick(1, 5);
-            default:
-                return usual;
-        }
-    };
-    ShoeSettings s;
-    s.m_nWinStopMoney = extreme(pick(1, 60));
-    s.m_nLossStopMoney = extreme(pick(1, 300));
-    s.m_nWinStopNum = extreme(pick(1, 6));
-    s.m_nDangerous1 = extreme(pick(1, 12));
-    s.m_nDangerous2 = extreme(pick(1, 50));
-    s.m_nAfterWinStop = pick(0, 2);
-    return s;
-}
-
 // Random sequences of Banker, Player, Tie, Back and Clear under random settings, including zero,
 // negative and extreme thresholds in all three after-stop modes.
 TEST(Model, RandomCommandSequencesKeepTheRecordSound) {
     std::mt19937 rng(7);
     for (int sequence = 0; sequence < 400; ++sequence) {
-        const ShoeSettings s = RandomSettings(rng);
+        const ShoeSettings s = RandomEdgeSettings(rng);
         CShoeEngine e(s);
         e.ResetShoe();
         std::vector<CShoeEngine> before;  // the record before each hand still in the shoe

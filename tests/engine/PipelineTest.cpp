@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/ShoeRecords.h"
 
 namespace {
 
@@ -100,13 +101,28 @@ TEST(UpdateScore, ScoreAndYield) {
         ShoeSettings s;
         CShoeEngine e(s);
         e.ResetShoe();
-        int k = 3;
-        for (const int v : c.values) e.m_AdviceCell[++k] = {1, v, SIDE_BANKER};
-        e.m_nHandCount = k;
-        e.RebuildDerivedState();
+        {
+            CRecordBuilder record(e);
+            int k = 3;
+            for (const int v : c.values) record.Advice(++k, SIDE_BANKER, v);
+            record.Hands(k);
+        }
         e.UpdateScore();
         EXPECT_EQ(e.m_nScore, c.score);
         EXPECT_EQ(e.m_nYield, c.yield);
+    }
+}
+
+// A settled cell written around the pipeline, without CRecordBuilder, no longer matches the cached
+// sums: a debug build stops at the next score or stake; a release build carries on.
+TEST(UpdateScoreDeathTest, CellWrittenAroundThePipelineIsCaughtInDebugBuilds) {
+    const ShoeSettings s = NoStops();
+    for (const bool stake : {false, true}) {
+        SCOPED_TRACE(stake ? "NextStake" : "UpdateScore");
+        CShoeEngine e(s);
+        Play(e, "BPBPBP");
+        e.m_AdviceCell[4].m_nValue += 7;
+        EXPECT_DEBUG_DEATH(stake ? e.NextStake() : e.UpdateScore(), "DerivedStateMatchesCells");
     }
 }
 

@@ -5,20 +5,9 @@
 
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/LiteralStrategy.h"
+#include "tests/support/RandomSettings.h"
 
 namespace {
-
-ShoeSettings RandomSettings(std::mt19937& rng) {
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    ShoeSettings s;
-    s.m_nWinStopMoney = pick(0, 8) == 0 ? INT32_MAX : pick(0, 60);
-    s.m_nLossStopMoney = pick(0, 8) == 0 ? INT32_MAX : pick(0, 400);
-    s.m_nWinStopNum = pick(0, 8) == 0 ? INT32_MAX : pick(0, 6);
-    s.m_nDangerous1 = pick(0, 15);
-    s.m_nDangerous2 = pick(0, 8) == 0 ? INT32_MAX : pick(0, 50);
-    s.m_nAfterWinStop = pick(0, 2);
-    return s;
-}
 
 // Checks the stake, advised side, counters, score and yield that the engine produced for hand h
 // against the plain walks over the cells and the plain side rules.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/ShoeRecords.h"
 
 namespace {
 
@@ -178,18 +179,19 @@ TEST(NextStake, ProgressionTable) {
         ShoeSettings s;
         CShoeEngine e(s);
         e.ResetShoe();
-        e.m_nHandCount = 10;
-        for (int i = 0; i <= 10; ++i) {
-            e.m_ResultCell[i] = {1, 0, SIDE_BANKER};
-            if (i >= 4) e.m_AdviceCell[i] = {1, 0, SIDE_PAUSE};
+        {
+            CRecordBuilder record(e);
+            record.Hands(10);
+            for (int i = 0; i <= 10; ++i) {
+                record.Result(i, SIDE_BANKER);
+                if (i >= 4) record.Advice(i, SIDE_PAUSE);
+            }
+            auto bet = [&](int hand, int value) {
+                record.Bet(hand, value > 0 ? SIDE_BANKER : SIDE_PLAYER, value);
+            };
+            if (c.b != 0) bet(8, c.b);
+            if (c.a != 0) bet(9, c.a);
         }
-        auto bet = [&](int hand, int value) {
-            e.m_AdviceCell[hand] = {1, value, value > 0 ? SIDE_BANKER : SIDE_PLAYER};
-            e.m_nStake[hand] = value > 0 ? value : -value;
-        };
-        if (c.b != 0) bet(8, c.b);
-        if (c.a != 0) bet(9, c.a);
-        e.RebuildDerivedState();
         e.NextStake();
         EXPECT_EQ(e.m_nStake[11], c.stake);
         EXPECT_EQ(e.m_nWinCycles, c.forced ? s.m_nWinStopNum + 1 : 0);
@@ -202,12 +204,7 @@ TEST(NextStake, ForcedStopAtLargestLimit) {
     s.m_nWinStopNum = INT32_MAX;
     CShoeEngine e(s);
     e.ResetShoe();
-    e.m_nHandCount = 10;
-    e.m_AdviceCell[8] = {1, -1, SIDE_PLAYER};
-    e.m_nStake[8] = 1;
-    e.m_AdviceCell[9] = {1, -70, SIDE_PLAYER};
-    e.m_nStake[9] = 70;
-    e.RebuildDerivedState();
+    CRecordBuilder(e).Hands(10).Bet(8, SIDE_PLAYER, -1).Bet(9, SIDE_PLAYER, -70);
     e.NextStake();
     EXPECT_EQ(e.m_nStake[11], 120);
     EXPECT_EQ(e.m_nWinCycles, INT32_MAX);

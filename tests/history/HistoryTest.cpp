@@ -8,7 +8,7 @@
 
 #include "engine/ShoeEngine.h"
 #include "history/ShoeHistory.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

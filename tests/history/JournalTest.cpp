@@ -5,7 +5,7 @@
 #include "engine/ShoeEngine.h"
 #include "engine/Side.h"
 #include "history/Journal.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "engine/ShoeEngine.h"
 #include "history/LiveShoe.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 #include "engine/ShoeEngine.h"
 #include "engine/Side.h"
 #include "history/LiveShoe.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

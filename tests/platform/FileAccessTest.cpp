@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <thread>
 
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "platform/RegistryHive.h"
 #include "platform/Utf16.h"
-#include "tests/platform/TempConfigHome.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 

@@ -17,27 +17,37 @@ void Set(const char* name, const std::optional<std::string>& value) {
     value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
 }
 
-TEST(UserDataFolder, FollowsXdgDataHomeOrTheHomeFolder) {
+// Each folder follows its own XDG variable, and ignores the other one.
+TEST(UserFolders, FollowXdgVariablesOrTheHomeFolder) {
     struct Case {
-        std::optional<std::string> xdg;
-        std::optional<std::string> home;
-        std::string folder;
+        const char* name;
+        std::optional<std::string> configXdg;
+        std::optional<std::string> dataXdg;
+        std::string config;
+        std::string data;
     };
     const Case cases[] = {
-        {"/data", "/home/u", "/data/nuv"},
-        {"relative/data", "/home/u", "/home/u/.local/share/nuv"},  // not absolute: ignored
-        {"", "/home/u", "/home/u/.local/share/nuv"},
-        {std::nullopt, "/home/u", "/home/u/.local/share/nuv"},
+        {"both set", "/cfg", "/data", "/cfg/nuv", "/data/nuv"},
+        {"relative: ignored", "relative/cfg", "relative/data", "/home/u/.config/nuv",
+         "/home/u/.local/share/nuv"},
+        {"empty", "", "", "/home/u/.config/nuv", "/home/u/.local/share/nuv"},
+        {"unset", std::nullopt, std::nullopt, "/home/u/.config/nuv", "/home/u/.local/share/nuv"},
+        {"only config", "/cfg", std::nullopt, "/cfg/nuv", "/home/u/.local/share/nuv"},
+        {"only data", std::nullopt, "/data", "/home/u/.config/nuv", "/data/nuv"},
     };
-    const auto savedXdg = Get("XDG_DATA_HOME");
+    const auto savedConfig = Get("XDG_CONFIG_HOME");
+    const auto savedData = Get("XDG_DATA_HOME");
     const auto savedHome = Get("HOME");
+    Set("HOME", "/home/u");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.folder);
-        Set("XDG_DATA_HOME", c.xdg);
-        Set("HOME", c.home);
-        EXPECT_EQ(UserDataFolder(), c.folder);
+        SCOPED_TRACE(c.name);
+        Set("XDG_CONFIG_HOME", c.configXdg);
+        Set("XDG_DATA_HOME", c.dataXdg);
+        EXPECT_EQ(UserConfigFolder(), c.config);
+        EXPECT_EQ(UserDataFolder(), c.data);
     }
-    Set("XDG_DATA_HOME", savedXdg);
+    Set("XDG_CONFIG_HOME", savedConfig);
+    Set("XDG_DATA_HOME", savedData);
     Set("HOME", savedHome);
 }
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "settings/SettingsStore.h"
-#include "tests/platform/TempConfigHome.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 

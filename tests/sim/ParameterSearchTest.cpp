@@ -4,36 +4,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "sim/ParameterSearch.h"
+#include "tests/support/TempDir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder() {
-        m_path = fs::temp_directory_path() /
-                 fmt::format("nuv-search-{}-{}", ::testing::UnitTest::GetInstance()->random_seed(),
-                             reinterpret_cast<std::uintptr_t>(this));
-        fs::create_directories(m_path);
-    }
-    ~TempFolder() { fs::remove_all(m_path); }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A scripted sequence of offers and the rows (by win-stop) after each.
 TEST(Ranking, InsertMoveAndDrop) {
@@ -99,7 +75,7 @@ TEST(Search, Estimate) {
 TEST(Search, FileOfSmallGridMatchesPointByPointRanking) {
     for (const Game game : {Game::Coin, Game::Cards}) {
         SCOPED_TRACE(GameName(game));
-        TempFolder folder;
+        TempDir folder;
         SearchOptions o;
         o.winRadius = 2;
         o.lossRadius = 3;
@@ -145,7 +121,7 @@ TEST(Search, FileOfSmallGridMatchesPointByPointRanking) {
             o.threads = threads;
             const SearchResult result = RunSearch(base, o);
             EXPECT_EQ(result.file, folder.path() / "最优参数记录表_292_29.ini");
-            EXPECT_EQ(ReadText(result.file), expected) << threads << " threads";
+            EXPECT_EQ(ReadBytes(result.file), expected) << threads << " threads";
             EXPECT_EQ(result.gridPoints, 35);
             EXPECT_EQ(result.pointsDone, 35);
             EXPECT_EQ(result.bestWin, ranked[0].win);
@@ -160,7 +136,7 @@ TEST(Search, FileOfSmallGridMatchesPointByPointRanking) {
 }
 
 TEST(Search, EmptyGridWritesOnlyTheStartKeys) {
-    TempFolder folder;
+    TempDir folder;
     SearchOptions o;
     o.lossRadius = -1;
     o.folder = folder.path();
@@ -169,16 +145,13 @@ TEST(Search, EmptyGridWritesOnlyTheStartKeys) {
     EXPECT_EQ(r.pointsDone, 0);
     EXPECT_EQ(r.bestWin, 0);
     EXPECT_EQ(r.bestLoss, 0);
-    EXPECT_EQ(ReadText(r.file),
+    EXPECT_EQ(ReadBytes(r.file),
               "[Record]\n本次测试范围为：盈利点 29 ± 10 和 止损点 292 ± -1， 测试了 1次 1靴=\n"
               "0=盈利点\t止损点\t平均每靴赢\t收益率％\t开始输的次数\n");
-    EXPECT_EQ(SearchReportText(o, r),
-              "以下是本轮对 1 次  1 靴的最优测试结果，该结果的准确程度取决于总的测试靴数。\n\n"
-              "盈利点:0\t止损点:0\t平均每靴赢分0.00\t收益率:0.00");
 }
 
 TEST(Search, CancelKeepsFileAsFarAsItGot) {
-    TempFolder folder;
+    TempDir folder;
     SearchOptions o;
     o.winRadius = 200;
     o.lossRadius = 200;
@@ -191,7 +164,7 @@ TEST(Search, CancelKeepsFileAsFarAsItGot) {
     EXPECT_GT(r.pointsDone, 0);
     EXPECT_LT(r.pointsDone, r.gridPoints);
     // The ranking of the points tested, and a range comment that says the file is not complete.
-    const std::string text = ReadText(r.file);
+    const std::string text = ReadBytes(r.file);
     EXPECT_NE(text.find("\n1="), std::string::npos);
     EXPECT_NE(
         text.find(fmt::format("测试了 1次 1靴=未完成：已测试 {} 组，共 160801 组\n", r.pointsDone)),
@@ -206,15 +179,6 @@ TEST(Search, UnwritableFolderStillSearchesAndReports) {
     const SearchResult r = RunSearch(ShoeSettings{}, o);
     EXPECT_EQ(r.pointsDone, 9);
     EXPECT_FALSE(r.fileError.ok());
-}
-
-TEST(Search, QuestionText) {
-    SearchOptions o;
-    o.folder = "/home/u/.local/share/nuv";
-    EXPECT_EQ(SearchQuestionText(o, EstimateSearch(o)),
-              "    本次测试的参数为：盈利点29±10，止损点292±10，\n\n将测试1次 1靴，总靴数为 441靴，"
-              "预计耗时0.37分钟。\n\n    测试结果将保存到“/home/u/.local/share/nuv/"
-              "最优参数记录表_292_29.ini”中。\n\n    现在开始测试吗？");
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -13,6 +12,7 @@
 #include "sim/ParameterSearch.h"
 #include "sim/RandomTest.h"
 #include "sim/Shard.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ std::string ReadText(const fs::path& path) {
 // reports the figures of the search run whole: shard edges inside a block of points and at the
 // grid's ends, more shards than points, an empty grid, and both games.
 TEST(Shard, MergedSearchIsTheWholeSearch) {
-    const fs::path dir = fs::temp_directory_path() / fmt::format("nuv-shard-{}", ::getpid());
+    const TempDir dir;
     fs::create_directories(dir / "whole");
     fs::create_directories(dir / "merged");
     struct Case {
@@ -166,7 +166,6 @@ TEST(Shard, MergedSearchIsTheWholeSearch) {
                 EXPECT_EQ(merged.check[r].score.mean, whole.check[r].score.mean);
         }
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/BackgroundWork.h"
 
 namespace {

@@ -20,7 +20,7 @@
 
 #include "platform/RegistryHive.h"
 #include "settings/ConfigDlg.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/NuvDlg.h"
 
 namespace {
@@ -31,23 +31,12 @@ const char* const kEditsInExchangeOrder[] = {
     "m_editDangerous2",   "m_editXXLimitMoney",  "m_editSXLimitMoney",
 };
 
-template <typename W>
-W* Find(QWidget& parent, const char* name) {
-    W* w = parent.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-void Click(QWidget& dlg, const char* button) {
-    QTest::mouseClick(Find<QPushButton>(dlg, button), Qt::LeftButton);
-}
-
 void Type(QWidget& dlg, const char* edit, const QString& text) {
-    Find<QLineEdit>(dlg, edit)->setText(text);
+    FindWidget<QLineEdit>(dlg, edit)->setText(text);
 }
 
 QString Text(QWidget& dlg, const char* edit) {
-    return Find<QLineEdit>(dlg, edit)->text();
+    return FindWidget<QLineEdit>(dlg, edit)->text();
 }
 
 // The seven edits, as minimum, maximum, win-stop, stop-loss, won cycles, alarm, danger.
@@ -73,8 +62,8 @@ protected:
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     }
-    QCheckBox* Mode() { return Find<QCheckBox>(dlg, "m_chkAfterWinStop"); }
-    QPushButton* Plan() { return Find<QPushButton>(dlg, "m_btnPlan"); }
+    QCheckBox* Mode() { return FindWidget<QCheckBox>(dlg, "m_chkAfterWinStop"); }
+    QPushButton* Plan() { return FindWidget<QPushButton>(dlg, "m_btnPlan"); }
 
     CRecordingPrompter prompter;
     CConfigDlg dlg{nullptr, &prompter};
@@ -110,7 +99,7 @@ TEST_F(ConfigDialog, TemplateLayoutTabOrderAndInitialState) {
         {"m_chkMaxStake", {171, 83, 126, 16}},
     };
     for (const Control& c : controls) {
-        if (QWidget* w = Find<QWidget>(dlg, c.name)) {
+        if (QWidget* w = FindWidget<QWidget>(dlg, c.name)) {
             EXPECT_EQ(w->geometry(), c.rect) << c.name;
         }
     }
@@ -128,13 +117,15 @@ TEST_F(ConfigDialog, TemplateLayoutTabOrderAndInitialState) {
                                   "m_editDangerous2", "m_chkAfterWinStop", "m_chkMaxStake"}));
 
     for (const char* name : {"m_chkAfterWinStop", "m_chkMaxStake"}) {
-        QCheckBox* box = Find<QCheckBox>(dlg, name);
+        QCheckBox* box = FindWidget<QCheckBox>(dlg, name);
         EXPECT_FALSE(box->isEnabled()) << name;
         EXPECT_TRUE(box->isTristate()) << name;
     }
-    EXPECT_EQ(Find<QCheckBox>(dlg, "m_chkMaxStake")->text(), QStringLiteral("单手最大可押160倍"));
+    EXPECT_EQ(FindWidget<QCheckBox>(dlg, "m_chkMaxStake")->text(),
+              QStringLiteral("单手最大可押160倍"));
     EXPECT_EQ(Plan()->text(), QStringLiteral("备用方案1"));
-    EXPECT_EQ(Find<QLabel>(dlg, "stcSXLimitMoneyLabel")->text(), QStringLiteral("元   上限金额："));
+    EXPECT_EQ(FindWidget<QLabel>(dlg, "stcSXLimitMoneyLabel")->text(),
+              QStringLiteral("元   上限金额："));
     EXPECT_EQ(Fields(dlg), (QStringList{"200", "20000", "29", "292", "4", "9", "40"}));
     EXPECT_EQ(Mode()->checkState(), Qt::Unchecked);
     EXPECT_EQ(Mode()->text(), QStringLiteral("赢停后立即停止"));
@@ -191,7 +182,7 @@ TEST_F(ConfigDialog, PlanButtonCyclesFromTheMembersNotTheEdits) {
         {"26", "200", "备用方案2"}, {"30", "107", "备用方案3"}, {"29", "292", "备用方案1"}};
     for (const auto& step : cycle) {
         SCOPED_TRACE(step.caption);
-        Click(dlg, "m_btnPlan");
+        ClickButton(dlg, "m_btnPlan");
         EXPECT_EQ(Text(dlg, "m_editWinStopMoney"), QString::fromLatin1(step.winStop));
         EXPECT_EQ(Text(dlg, "m_editLossStopMoney"), QString::fromLatin1(step.lossStop));
         EXPECT_EQ(Plan()->text(), QString::fromUtf8(step.caption));
@@ -209,7 +200,7 @@ TEST_F(ConfigDialog, PlanButtonIgnoresTypedTextAndReplacesIt) {
     Type(dlg, "m_editLossStopMoney", QStringLiteral("200"));
     Type(dlg, "m_editWinStopNum", QStringLiteral("77"));
     Type(dlg, "m_editXXLimitMoney", QStringLiteral("abc"));
-    Click(dlg, "m_btnPlan");
+    ClickButton(dlg, "m_btnPlan");
     EXPECT_EQ(Fields(dlg), (QStringList{"200", "20000", "29", "292", "4", "9", "40"}));
     EXPECT_EQ(Plan()->text(), QStringLiteral("备用方案1"));
     EXPECT_EQ(dlg.m_nWinStopNum, 4u);
@@ -223,9 +214,9 @@ TEST_F(ConfigDialog, DefaultButtonRestoresEverySettingAndTheCaptions) {
     dlg.m_nDangerous2 = 0xFFFFFFFF;
     dlg.m_nAfterWinStop = 2;
     Open();
-    Click(dlg, "m_btnPlan");  // 29/292 -> plan 2
+    ClickButton(dlg, "m_btnPlan");  // 29/292 -> plan 2
     Type(dlg, "m_editDangerous1", QStringLiteral("oops"));
-    Click(dlg, "btnDefault");
+    ClickButton(dlg, "btnDefault");
     EXPECT_EQ(Fields(dlg), (QStringList{"200", "20000", "29", "292", "4", "9", "40"}));
     EXPECT_EQ(Plan()->text(), QStringLiteral("备用方案1"));
     EXPECT_EQ(Mode()->checkState(), Qt::Unchecked);
@@ -251,10 +242,11 @@ TEST_F(ConfigDialog, ModeIsShownInTheThreeStateBox) {
         CConfigDlg d(nullptr, &prompter);
         d.m_nAfterWinStop = c.mode;
         d.show();
-        EXPECT_EQ(Find<QCheckBox>(d, "m_chkAfterWinStop")->checkState(), c.state);
-        EXPECT_EQ(Find<QCheckBox>(d, "m_chkAfterWinStop")->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(FindWidget<QCheckBox>(d, "m_chkAfterWinStop")->checkState(), c.state);
+        EXPECT_EQ(FindWidget<QCheckBox>(d, "m_chkAfterWinStop")->text(),
+                  QString::fromUtf8(c.caption));
         EXPECT_EQ(d.m_nAfterWinStop, c.readBack);
-        Click(d, "btnOk");
+        ClickButton(d, "btnOk");
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(d.m_nAfterWinStop, c.readBack);
     }
@@ -286,11 +278,11 @@ TEST_F(ConfigDialog, BadEntryRefusesOkWithFocusInTheFirstBadEdit) {
         // Also a second bad edit after it: only the first is reported.
         if (c.badIndex < 6) Type(d, kEditsInExchangeOrder[6], QStringLiteral("x"));
 
-        Click(d, "btnOk");
+        ClickButton(d, "btnOk");
         EXPECT_TRUE(d.isVisible());
         ASSERT_EQ(prompter.Count(), 1u);
         EXPECT_EQ(prompter.Last().text, QStringLiteral("Please enter a positive integer."));
-        EXPECT_EQ(d.focusWidget(), Find<QLineEdit>(d, kEditsInExchangeOrder[c.badIndex]));
+        EXPECT_EQ(d.focusWidget(), FindWidget<QLineEdit>(d, kEditsInExchangeOrder[c.badIndex]));
 
         // Members in exchange order: win-stop, stop-loss, cycles, alarm, danger, min, max.
         const std::array<std::uint32_t, 8> after = Members(d);
@@ -312,7 +304,7 @@ TEST_F(ConfigDialog, EnterPressesTheFocusedButtonAndFromAnEditOk) {
     EXPECT_TRUE(dlg.isVisible());
 
     // From an edit with a bad entry, Enter tries OK and is refused.
-    QLineEdit* cycles = Find<QLineEdit>(dlg, "m_editWinStopNum");
+    QLineEdit* cycles = FindWidget<QLineEdit>(dlg, "m_editWinStopNum");
     cycles->setFocus();
     cycles->setText(QStringLiteral("-1"));
     QTest::keyClick(cycles, Qt::Key_Enter, Qt::KeypadModifier);
@@ -330,7 +322,7 @@ TEST_F(ConfigDialog, EnterPressesTheFocusedButtonAndFromAnEditOk) {
 TEST_F(ConfigDialog, CancelEscapeAndCloseReadNothing) {
     const std::array<std::uint32_t, 8> before = Members(dlg);
     const std::function<void(CConfigDlg&)> ways[] = {
-        [](CConfigDlg& d) { Click(d, "btnCancel"); },
+        [](CConfigDlg& d) { ClickButton(d, "btnCancel"); },
         [](CConfigDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); },
         [](CConfigDlg& d) { d.close(); },
     };
@@ -409,7 +401,7 @@ protected:
             act(*config);
             if (config->isVisible()) config->reject();
         });
-        QTest::mouseClick(Find<QPushButton>(*dlg, "m_btnConfigure"), Qt::LeftButton);
+        ClickButton(*dlg, "m_btnConfigure");
         return opened;
     }
 
@@ -422,7 +414,7 @@ TEST_F(ConfigureCommand, OkWithNothingChangedWritesAllEightInOrder) {
     // shows which values were written and in which order.
     ASSERT_TRUE(Configure([](CConfigDlg& d) {
         std::filesystem::remove(HivePath());
-        Click(d, "btnOk");
+        ClickButton(d, "btnOk");
     }));
     EXPECT_EQ(HiveText(),
               "Windows Registry Editor Version 5.00\n\n"
@@ -443,7 +435,7 @@ TEST_F(ConfigureCommand, OkCopiesEditsBackAndWritesThem) {
         const char* texts[] = {"31", "150", "3", "8", "35", "100", "10000"};
         for (int i = 0; i < 7; ++i)
             Type(d, kEditsInExchangeOrder[i], QString::fromLatin1(texts[i]));
-        Click(d, "btnOk");
+        ClickButton(d, "btnOk");
     }));
     const std::array<std::int32_t, 8> expected{100, 10000, 31, 150, 3, 8, 35, 0};
     EXPECT_EQ(SettingsOf(dlg->m_settings), expected);
@@ -460,14 +452,14 @@ TEST_F(ConfigureCommand, RefusedOkKeepsTheDialogOpenAndWritesNothingYet) {
         const std::string before = HiveText();
         Type(d, "m_editWinStopMoney", QStringLiteral("33"));
         Type(d, "m_editWinStopNum", QStringLiteral("-5"));
-        Click(d, "btnOk");
+        ClickButton(d, "btnOk");
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.focusWidget(), Find<QLineEdit>(d, "m_editWinStopNum"));
+        EXPECT_EQ(d.focusWidget(), FindWidget<QLineEdit>(d, "m_editWinStopNum"));
         EXPECT_EQ(HiveText(), before);
         EXPECT_EQ(dlg->m_settings, ShoeSettings{});
         // Mended, OK goes through with both edits.
         Type(d, "m_editWinStopNum", QStringLiteral("5"));
-        Click(d, "btnOk");
+        ClickButton(d, "btnOk");
     }));
     ASSERT_EQ(prompter.Count(), 1u);
     EXPECT_EQ(prompter.Last().text, QStringLiteral("Please enter a positive integer."));
@@ -481,9 +473,9 @@ TEST_F(ConfigureCommand, CancelAfterEditingChangesNothing) {
     ASSERT_FALSE(before.empty());
     ASSERT_TRUE(Configure([](CConfigDlg& d) {
         for (const char* edit : kEditsInExchangeOrder) Type(d, edit, QStringLiteral("1"));
-        Click(d, "btnDefault");
-        Click(d, "m_btnPlan");
-        Click(d, "btnCancel");
+        ClickButton(d, "btnDefault");
+        ClickButton(d, "m_btnPlan");
+        ClickButton(d, "btnCancel");
     }));
     EXPECT_EQ(dlg->m_settings, ShoeSettings{});
     EXPECT_EQ(HiveText(), before);
@@ -502,9 +494,9 @@ TEST_F(ConfigureCommand, NegativeSettingsAndModeTwoGoBackWithTheSameBits) {
     QString caption;
     ASSERT_TRUE(Configure([&](CConfigDlg& d) {
         shown = Fields(d);
-        state = Find<QCheckBox>(d, "m_chkAfterWinStop")->checkState();
-        caption = Find<QCheckBox>(d, "m_chkAfterWinStop")->text();
-        Click(d, "btnOk");
+        state = FindWidget<QCheckBox>(d, "m_chkAfterWinStop")->checkState();
+        caption = FindWidget<QCheckBox>(d, "m_chkAfterWinStop")->text();
+        ClickButton(d, "btnOk");
     }));
     EXPECT_EQ(shown,
               (QStringList{"2147483648", "20000", "29", "4294967004", "4", "9", "4294967295"}));

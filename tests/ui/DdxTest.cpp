@@ -5,7 +5,7 @@
 
 #include "dialogs/Ddx.h"
 #include "dialogs/Product.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace {
 

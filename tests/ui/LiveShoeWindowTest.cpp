@@ -20,8 +20,8 @@
 #include "history/LiveShoe.h"
 #include "platform/UserFolders.h"
 #include "sim/RandomTest.h"
-#include "tests/platform/TempDir.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/NuvDlg.h"
 
 namespace {
@@ -79,11 +79,9 @@ protected:
 
     template <typename W>
     W* Find(const char* name) {
-        W* w = dlg->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return FindWidget<W>(*dlg, name);
     }
-    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+    void Click(const char* button) { ClickButton(*dlg, button); }
     void ClickHands(std::string_view letters) {
         for (const char c : letters)
             Click(c == 'Z' ? "btnBanker" : c == 'X' ? "btnPlayer" : "btnTie");
@@ -207,8 +205,8 @@ TEST_F(LiveShoeWindow, ASecondWindowSaysItKeepsNothingAndWritesNothing) {
     ASSERT_EQ(secondPrompter.Count(), 1u);
     EXPECT_EQ(secondPrompter.Last().text,
               QStringLiteral("另一个窗口正在记录牌靴，这个窗口不保存牌靴记录。"));
-    QTest::mouseClick(second.findChild<QPushButton*>(QStringLiteral("btnTie")), Qt::LeftButton);
-    QTest::mouseClick(second.findChild<QPushButton*>(QStringLiteral("btnClear")), Qt::LeftButton);
+    ClickButton(second, "btnTie");
+    ClickButton(second, "btnClear");
     EXPECT_EQ(Journal(), "ZX");
 }
 

@@ -16,7 +16,7 @@
 
 #include "dialogs/Product.h"
 #include "engine/Side.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/AboutDlg.h"
 #include "ui/Artwork.h"

@@ -21,7 +21,7 @@
 
 #include "engine/ShoeEngine.h"
 #include "engine/Side.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Fonts.h"
 #include "ui/NuvDlg.h"

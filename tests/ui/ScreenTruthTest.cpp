@@ -12,7 +12,7 @@
 
 #include "platform/RegistryHive.h"
 #include "settings/ConfigDlg.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
 
 namespace {

@@ -13,7 +13,8 @@
 #include <QTimer>
 
 #include "engine/Side.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/ShoeRecords.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/AboutDlg.h"
 #include "ui/Artwork.h"
 #include "ui/NuvDlg.h"
@@ -39,8 +40,7 @@ void Save(const QImage& image, const char* name) {
 
 void ClickHands(CnuvDlg& dlg, std::string_view hands) {
     for (const char h : hands) {
-        const char* name = h == 'B' ? "btnBanker" : h == 'P' ? "btnPlayer" : "btnTie";
-        QTest::mouseClick(dlg.findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+        ClickButton(dlg, h == 'B' ? "btnBanker" : h == 'P' ? "btnPlayer" : "btnTie");
     }
 }
 
@@ -95,11 +95,11 @@ TEST(Screenshots, FullShoeAndLargeFigures) {
     s.m_nSXLimitMoney = 2000000;
     ClickHands(dlg, "BPBPBPBPBPB");
     CShoeEngine& shoe = dlg.m_shoe;
-    shoe.m_AdviceCell[4] = CCellRecord{1, 120, SIDE_BANKER};
-    shoe.m_AdviceCell[5] = CCellRecord{1, -300, SIDE_PLAYER};
-    shoe.m_AdviceCell[11] = CCellRecord{1, 0, SIDE_BANKER};
-    shoe.m_nStake[11] = 300;
-    shoe.RebuildDerivedState();
+    CRecordBuilder(shoe)
+        .Advice(4, SIDE_BANKER, 120)
+        .Advice(5, SIDE_PLAYER, -300)
+        .Advice(11, SIDE_BANKER)
+        .Stake(11, 300);
     dlg.update();
     Save(Screenshot(dlg), "7-large-values-long-advice");
 }

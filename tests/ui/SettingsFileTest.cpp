@@ -18,7 +18,7 @@
 #include "dialogs/Product.h"
 #include "platform/RegistryHive.h"
 #include "settings/ConfigDlg.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/NuvDlg.h"
 
 namespace {
@@ -69,10 +69,10 @@ protected:
             auto* config = qobject_cast<CConfigDlg*>(QApplication::activeModalWidget());
             if (config) {
                 look.stop();
-                config->findChild<QLineEdit*>(QStringLiteral("m_editWinStopMoney"))
-                    ->setText(winStop);
-                QTest::mouseClick(config->findChild<QPushButton*>(QStringLiteral("btnOk")),
-                                  Qt::LeftButton);
+                if (auto* edit = FindWidget<QLineEdit>(*config, "m_editWinStopMoney")) {
+                    edit->setText(winStop);
+                }
+                ClickButton(*config, "btnOk");
                 done = !config->isVisible();
                 if (config->isVisible()) config->reject();
             } else if (waited.elapsed() > 10000) {
@@ -80,8 +80,7 @@ protected:
             }
         });
         look.start(10);
-        QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("m_btnConfigure")),
-                          Qt::LeftButton);
+        ClickButton(*dlg, "m_btnConfigure");
         return done;
     }
 

@@ -8,6 +8,7 @@
 
 #include "engine/ShoeEngine.h"
 #include "engine/Side.h"
+#include "tests/support/ShoeRecords.h"
 #include "ui/Fonts.h"
 #include "ui/ShoeLines.h"
 
@@ -27,14 +28,10 @@ void Play(CShoeEngine& shoe, std::string_view hands) {
 // score and counters written straight into the record.
 void Settled(CShoeEngine& shoe, int hands, std::initializer_list<std::pair<int, int>> cells) {
     shoe.ResetShoe();
-    shoe.m_nHandCount = hands;
+    CRecordBuilder record(shoe);
+    record.Hands(hands);
     int i = CShoeEngine::kFirstAdvised;
-    for (const auto& [side, value] : cells) {
-        shoe.m_AdviceCell[i] = CCellRecord{1, value, side};
-        shoe.m_nStake[i] = value < 0 ? -value : value;
-        ++i;
-    }
-    shoe.RebuildDerivedState();
+    for (const auto& [side, value] : cells) record.Bet(i++, side, value);
 }
 
 struct LineCase {

@@ -22,10 +22,11 @@
 #include "sim/ParameterSearch.h"
 #include "sim/RandomTest.h"
 #include "sim/ShoeSpeed.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/NuvDlg.h"
 #include "ui/RecordWnd.h"
+#include "ui/SearchTexts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "dialogs/Prompter.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/NuvDlg.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QTest>
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/NuvDlg.h"
 
 // The main window shown headless, its message boxes answered by a recording prompter, and ways to
@@ -23,12 +23,10 @@ protected:
 
     template <typename W>
     W* Find(const char* name) {
-        W* w = dlg.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return FindWidget<W>(dlg, name);
     }
 
-    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+    void Click(const char* button) { ClickButton(dlg, button); }
 
     // Clicks the result buttons for hands given as B, P and T.
     void ClickHands(std::string_view hands) {

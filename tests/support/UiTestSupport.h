@@ -11,26 +11,31 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "dialogs/Prompter.h"
 #include "engine/ShoeEngine.h"
+#include "tests/support/ShoeRecords.h"
 
-// Everything the window shows of a record: the cells, stakes, runs, score and counters.
-inline void ExpectSameRecord(const CShoeEngine& shown, const CShoeEngine& expected) {
-    EXPECT_EQ(shown.m_nHandCount, expected.m_nHandCount);
-    EXPECT_EQ(shown.m_ResultCell, expected.m_ResultCell);
-    EXPECT_EQ(shown.m_AdviceCell, expected.m_AdviceCell);
-    EXPECT_EQ(shown.m_nStake, expected.m_nStake);
-    EXPECT_EQ(shown.m_nRunLen, expected.m_nRunLen);
-    EXPECT_EQ(shown.m_nScore, expected.m_nScore);
-    EXPECT_EQ(shown.m_nYield, expected.m_nYield);
-    EXPECT_EQ(shown.m_nDangerCount, expected.m_nDangerCount);
-    EXPECT_EQ(shown.m_nWinCycles, expected.m_nWinCycles);
+// The child of `parent` with the object name `name`, and a test failure when there is none.
+template <typename W>
+W* FindWidget(const QObject& parent, const char* name) {
+    W* w = parent.findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Clicks the push button of `parent` named `name` with the left mouse button.
+inline void ClickButton(const QObject& parent, const char* name) {
+    if (auto* button = FindWidget<QPushButton>(parent, name)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
 }
 
 // Readable QStrings, QStringLists and rectangles in failure messages.

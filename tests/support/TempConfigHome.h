@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 // The names in `folder`, sorted.
 inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-// nuv-sim run as a user runs it, for the command-line tests.
+// nuv-sim run as a user runs it, for the command-line tests. The test program defines
+// NUV_SIM_PATH, the path of the nuv-sim it tests.
 
 struct Output {
     std::string out;

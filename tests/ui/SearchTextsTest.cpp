@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "sim/ParameterSearch.h"
+#include "tests/support/TempDir.h"
+#include "ui/SearchTexts.h"
+
+namespace {
+
+TEST(SearchTexts, Question) {
+    SearchOptions o;
+    o.folder = "/home/u/.local/share/nuv";
+    EXPECT_EQ(SearchQuestionText(o, EstimateSearch(o)),
+              "    本次测试的参数为：盈利点29±10，止损点292±10，\n\n将测试1次 1靴，总靴数为 441靴，"
+              "预计耗时0.37分钟。\n\n    测试结果将保存到“/home/u/.local/share/nuv/"
+              "最优参数记录表_292_29.ini”中。\n\n    现在开始测试吗？");
+}
+
+// A search with an empty grid ranks nothing: the report gives zeros.
+TEST(SearchTexts, ReportOfAnEmptyGrid) {
+    TempDir folder;
+    SearchOptions o;
+    o.lossRadius = -1;
+    o.folder = folder.path();
+    const SearchResult r = RunSearch(ShoeSettings{}, o);
+    EXPECT_EQ(SearchReportText(o, r),
+              "以下是本轮对 1 次  1 靴的最优测试结果，该结果的准确程度取决于总的测试靴数。\n\n"
+              "盈利点:0\t止损点:0\t平均每靴赢分0.00\t收益率:0.00");
+}
+
+}  // namespace
