@@ -14,12 +14,14 @@
 #include "engine/Settings.h"
 #include "engine/ShoeEngine.h"
 #include "engine/ShoeObserver.h"
+#include "sim/ParameterSearch.h"
 #include "sim/ShoeGame.h"
 #include "ui/Layout.h"
 
 class CLiveShoe;
 class CPrompter;
 class CRecordWnd;
+class CResultsWnd;
 class CRoadWnd;
 class QAction;
 class QLabel;
@@ -75,6 +77,8 @@ public:
     // unless a test pins it.
     std::function<double(const ShoeSettings&)> m_fnSecondsPerShoe = &CnuvDlg::SampleShoeSpeed;
     static double SampleShoeSpeed(const ShoeSettings& settings);
+    // Fresh shoes of the out-of-sample check after each search, unless a test lowers them.
+    std::int64_t m_nCheckShoes = kCheckShoes;
     const QRect m_rcAdvice = layout::kAdviceRect;
     const QRect m_rcStatus = layout::kStatusRect;
 
@@ -99,6 +103,8 @@ public slots:
     void OnMenu();
     // Menu item "路单" (F2): opens or closes the road window.
     void ShowRoadWnd(bool show);
+    // Menu item "测试结果": opens or closes the results window.
+    void ShowResultsWnd(bool show);
     // Ctrl+C: the shoe's letters (Z, X, H) to the clipboard.
     void OnCopyShoe();
     // Ctrl+V: a shoe from the clipboard's letters, in place of the one in the record.
@@ -161,6 +167,8 @@ private:
     void CreateMenu();
     // The record's results changed: the road window follows.
     void ResultsChanged();
+    // The results window, built when first needed.
+    CResultsWnd& ResultsWnd();
     void SetButtonBitmaps();
     void CreateCells();
     // Shows a finished random test: its two results in the edits and its last shoe, replayed
@@ -185,17 +193,19 @@ private:
 
     std::unique_ptr<Ui::CnuvDlg> m_ui;
     CPrompter* m_pPrompter;
-    QAction* m_actAbout = nullptr;       // the About entry of the context menu
-    QMenu* m_pMenu = nullptr;            // the commands and windows beyond the adviser's own
-    QPushButton* m_btnMenu = nullptr;    // opens m_pMenu, left of the Notes button
-    QAction* m_actSearch = nullptr;      // "寻找最优参数…": the hidden button's search
-    QAction* m_actRoads = nullptr;       // "路单": the road window, checked while it is open
-    QAction* m_actCardsGame = nullptr;   // checked: the random test deals 8-deck card shoes
-    QLabel* m_lblMoney = nullptr;        // the money of the last card test, in the foot band
-    CRoadWnd* m_pRoadWnd = nullptr;      // made when first opened
-    QAction* m_actCopy = nullptr;        // "复制牌靴" (Ctrl+C)
-    QAction* m_actPaste = nullptr;       // "粘贴牌靴" (Ctrl+V)
-    QTimer* m_pSnapshotTimer = nullptr;  // one-shot delay between Save and the capture
+    QAction* m_actAbout = nullptr;         // the About entry of the context menu
+    QMenu* m_pMenu = nullptr;              // the commands and windows beyond the adviser's own
+    QPushButton* m_btnMenu = nullptr;      // opens m_pMenu, left of the Notes button
+    QAction* m_actSearch = nullptr;        // "寻找最优参数…": the hidden button's search
+    QAction* m_actRoads = nullptr;         // "路单": the road window, checked while it is open
+    QAction* m_actCardsGame = nullptr;     // checked: the random test deals 8-deck card shoes
+    QAction* m_actResults = nullptr;       // "测试结果": the results window, checked while open
+    QLabel* m_lblMoney = nullptr;          // the money of the last card test, in the foot band
+    CRoadWnd* m_pRoadWnd = nullptr;        // made when first opened
+    CResultsWnd* m_pResultsWnd = nullptr;  // made with the first test or search, or when opened
+    QAction* m_actCopy = nullptr;          // "复制牌靴" (Ctrl+C)
+    QAction* m_actPaste = nullptr;         // "粘贴牌靴" (Ctrl+V)
+    QTimer* m_pSnapshotTimer = nullptr;    // one-shot delay between Save and the capture
     // The journal and history in the data folder, opened with the window.
     std::unique_ptr<CLiveShoe> m_pLiveShoe;
     int m_nJournalError = 0;        // errno of opening the journal; 0 when it is open
