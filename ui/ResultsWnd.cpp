@@ -130,6 +130,7 @@ QTableWidget* MakeTable(int rows, int columns, const char* name) {
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(QFontMetrics(table->font()).height() + 8);
     table->setWordWrap(false);
+    table->setStyleSheet(QStringLiteral("QTableView::item { padding: 0px 6px; }"));
     return table;
 }
 
@@ -253,8 +254,21 @@ QWidget* CResultsWnd::CreateTestPage() {
     m_pYuanAxis->setVisible(false);
     m_pCurveChart->setTitle(QStringLiteral("累计输赢"));
 
+    // What the less common figures mean, under the table.
+    auto* notes = new QLabel(
+        QStringLiteral("单位：投注的基本单位；元：按每手的注码计算的输赢。\n"
+                       "95% 区间：每靴平均的 95% 置信区间（正态近似）。\n"
+                       "标准差：一靴的输赢的离散程度；标准误：每靴平均的误差。\n"
+                       "最差一靴、最好一靴：输赢最少和最多的一靴（指向行名可见是第几次第几靴）。\n"
+                       "最大回撤：累计输赢从此前最高点回落的最大幅度。"));
+    notes->setObjectName(QStringLiteral("lblNotes"));
+    notes->setWordWrap(true);
+    notes->setMaximumWidth(m_pFigures->width());
+    notes->setStyleSheet(QStringLiteral("color: #555555;"));
     auto* left = new QVBoxLayout;
     left->addWidget(m_pFigures);
+    left->addSpacing(8);
+    left->addWidget(notes);
     left->addStretch(1);
     auto* charts = new QVBoxLayout;
     charts->addWidget(MakeView(m_pHistogramChart, "chartHistogram"), 1);

@@ -272,7 +272,9 @@ TEST_F(ResultsWindow, OpensByItselfAfterATestOfMoreThanOneShoe) {
         EXPECT_EQ(item->isChecked(), t.opens);
         EXPECT_EQ(Figure(QStringLiteral("测试")), QString::fromUtf8(t.shown));
     }
-    // The hands still go to the main window from the keyboard.
+    // The hands still go to the main window from the keyboard. The offscreen platform activates
+    // no window on show, so the attribute that asks a window manager for that is checked too.
+    EXPECT_TRUE(Results()->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_EQ(QApplication::activeWindow(), &dlg);
     Click("btnClear");
     QWidget* focus = QApplication::focusWidget();
