@@ -508,7 +508,10 @@ void CResultsWnd::ShowBeside(const QWidget& owner, const QWidget* other) {
             const QScreen* screen = owner.screen();
             const QRect free = screen ? screen->availableGeometry() : QRect();
             // Not shown yet, the window has no frame: take the main window's frame as its own.
-            const QSize frame = size() + (owner.frameGeometry().size() - owner.size());
+            const QSize margins = owner.frameGeometry().size() - owner.size();
+            const QSize frame = SizeBeside(owner.frameGeometry(), size() + margins,
+                                           minimumSizeHint() + margins, free);
+            resize(frame - margins);
             const QRect avoid = other && other->isVisible() ? other->frameGeometry() : QRect();
             m_ptPlaced = PlaceBeside(owner.frameGeometry(), avoid, frame, free);
         }
@@ -547,6 +550,16 @@ QPoint CResultsWnd::PlaceBeside(const QRect& owner, const QRect& other, const QS
     place.setX(std::max(screen.left(), std::min(place.x(), screen.right() + 1 - size.width())));
     place.setY(std::max(screen.top(), std::min(place.y(), screen.bottom() + 1 - size.height())));
     return place;
+}
+
+QSize CResultsWnd::SizeBeside(const QRect& owner, const QSize& size, const QSize& smallest,
+                              const QRect& screen) {
+    if (screen.isEmpty()) return size;
+    QSize fitted = size;
+    const int room = std::max(screen.right() - owner.right(), owner.left() - screen.left()) - kGap;
+    if (room < size.width() && room >= smallest.width()) fitted.setWidth(room);
+    fitted.setHeight(std::max(smallest.height(), std::min(size.height(), screen.height())));
+    return fitted;
 }
 
 void CResultsWnd::closeEvent(QCloseEvent* event) {

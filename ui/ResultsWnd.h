@@ -48,6 +48,10 @@ public:
     // `owner` alone; else as near the right of `owner` as the screen allows.
     static QPoint PlaceBeside(const QRect& owner, const QRect& other, const QSize& size,
                               const QRect& screen);
+    // The frame size to open with: `size`, made narrower (down to `smallest`) when that lets it
+    // stand whole beside `owner` on `screen`, and no taller than the screen.
+    static QSize SizeBeside(const QRect& owner, const QSize& size, const QSize& smallest,
+                            const QRect& screen);
 
 signals:
     // The user closed the window.

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "sim/YieldMap.h"
 
@@ -64,6 +66,7 @@ QColor CYieldMapView::ScaleColour(double t) {
 }
 
 void CYieldMapView::SetMap(const CYieldMap& map, std::optional<QPoint> best) {
+    m_map = map;
     m_nWinLow = map.WinLow();
     m_nWinValues = map.WinValues();
     m_nLossLow = map.LossLow();
@@ -124,10 +127,40 @@ QRect CYieldMapView::PlotRect() const {
                                fm.horizontalAdvance(QStringLiteral("≥ ") + YieldText(v)) + kTick);
     }
     const int left = line + 8 + lossLabels + kTick + 4;
-    const int top = line + 10;
+    const int top = line + 18;  // room for the scale's title above its top label
     const int right = kLegendGap + kLegendWidth + 6 + scaleLabels + 6;
     const int bottom = kTick + 4 + 2 * line + 8;
     return {left, top, std::max(10, width() - left - right), std::max(10, height() - top - bottom)};
+}
+
+QString CYieldMapView::TipAt(const QPoint& pos) const {
+    const QRect plot = PlotRect();
+    if (m_image.isNull() || !plot.contains(pos)) return {};
+    const int column = (pos.x() - plot.left()) * m_map.Columns() / plot.width();
+    const int row = m_map.Rows() - 1 - (pos.y() - plot.top()) * m_map.Rows() / plot.height();
+    const auto range = [](std::int64_t from, std::int64_t to) {
+        return from == to ? QString::number(from) : QStringLiteral("%1 至 %2").arg(from).arg(to);
+    };
+    const QString pairs = QStringLiteral("盈利点 %1，止损点 %2")
+                              .arg(range(m_map.WinFrom(column), m_map.WinTo(column)),
+                                   range(m_map.LossFrom(row), m_map.LossTo(row)));
+    return m_map.Has(column, row)
+               ? pairs + QStringLiteral("：收益率 %1%").arg(YieldText(m_map.At(column, row)))
+               : pairs + QStringLiteral("：没有测试");
+}
+
+bool CYieldMapView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = TipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void CYieldMapView::paintEvent(QPaintEvent* /*event*/) {

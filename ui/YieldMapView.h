@@ -8,7 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
-class CYieldMap;
+#include "sim/YieldMap.h"
 
 // The heat map of a search's yields: one pixel a cell of the yield map, scaled up, win-stop across
 // and stop-loss up, with labelled axes and a colour scale. Painted from an image, so even a full
@@ -31,6 +31,8 @@ public:
     float ScaleHigh() const { return m_fHigh; }
     // Where the cells are painted, in widget coordinates.
     QRect PlotRect() const;
+    // The tooltip at `pos`: the pairs of the cell under it and their yield; empty off the cells.
+    QString TipAt(const QPoint& pos) const;
 
     // The colour of a yield at `t` (0 lowest to 1 highest) along the scale.
     static QColor ScaleColour(double t);
@@ -41,9 +43,11 @@ public:
     QSize minimumSizeHint() const override { return {320, 240}; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    CYieldMap m_map;
     QImage m_image;
     std::int64_t m_nWinLow = 0, m_nWinValues = 0, m_nLossLow = 0, m_nLossValues = 0;
     float m_fLow = 0, m_fHigh = 0;

@@ -378,8 +378,18 @@ TEST_F(ResultsWindow, SearchShowsTheHeatMapAndTheCheck) {
             }
         }
     }
-    const QImage image = map->grab().toImage();
     const QRect plot = map->PlotRect();
+    // The tooltip names the pair under the pointer: the lower left cell, then the upper right.
+    EXPECT_EQ(map->TipAt(plot.bottomLeft() + QPoint(2, -2)),
+              QStringLiteral("盈利点 %1，止损点 %2：收益率 %3%")
+                  .arg(o.win - 3)
+                  .arg(o.loss - 4)
+                  .arg(Fixed(yields.At(0, 0))));
+    EXPECT_TRUE(
+        map->TipAt(plot.topRight() + QPoint(-2, 2))
+            .startsWith(QStringLiteral("盈利点 %1，止损点 %2：").arg(o.win + 3).arg(o.loss + 4)));
+    EXPECT_TRUE(map->TipAt(plot.topLeft() - QPoint(3, 3)).isEmpty());
+    const QImage image = map->grab().toImage();
     EXPECT_GT(plot.width(), 200);
     EXPECT_GT(plot.height(), 150);
     EXPECT_GT(PixelsNear(image, plot, CYieldMapView::ScaleColour(1), 0),
@@ -455,6 +465,32 @@ TEST_F(ResultsWindow, StaysOutOfTheMainWindowsWay) {
             EXPECT_FALSE(r.intersects(c.owner));
         }
         EXPECT_EQ(!r.intersects(c.other), c.clearOfOther);
+    }
+}
+
+// On a screen too narrow for it beside the main window, it opens narrower where that is enough.
+TEST(ResultsWindowPlace, NarrowerToStandBesideTheMainWindow) {
+    const QSize size(880, 640), smallest(780, 500);
+    const struct {
+        const char* name;
+        QRect owner;
+        QRect screen;
+        QSize fitted;
+    } cases[] = {
+        {"room enough", {100, 50, 544, 664}, {0, 0, 1920, 1080}, size},
+        {"a laptop screen, main window on the left",
+         {0, 0, 544, 664},
+         {0, 0, 1366, 740},
+         {814, 640}},
+        {"main window in the middle: too little room either side",
+         {411, 0, 544, 664},
+         {0, 0, 1366, 740},
+         size},
+        {"a low screen", {0, 0, 544, 600}, {0, 0, 1920, 560}, {880, 560}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CResultsWnd::SizeBeside(c.owner, size, smallest, c.screen), c.fitted);
     }
 }
 
