@@ -193,19 +193,20 @@ private:
 
     std::unique_ptr<Ui::CnuvDlg> m_ui;
     CPrompter* m_pPrompter;
-    QAction* m_actAbout = nullptr;         // the About entry of the context menu
-    QMenu* m_pMenu = nullptr;              // the commands and windows beyond the adviser's own
-    QPushButton* m_btnMenu = nullptr;      // opens m_pMenu, left of the Notes button
-    QAction* m_actSearch = nullptr;        // "寻找最优参数…": the hidden button's search
-    QAction* m_actRoads = nullptr;         // "路单": the road window, checked while it is open
-    QAction* m_actCardsGame = nullptr;     // checked: the random test deals 8-deck card shoes
-    QAction* m_actResults = nullptr;       // "测试结果": the results window, checked while open
-    QLabel* m_lblMoney = nullptr;          // the money of the last card test, in the foot band
-    CRoadWnd* m_pRoadWnd = nullptr;        // made when first opened
+    QAction* m_actAbout = nullptr;       // the About entry of the context menu
+    QMenu* m_pMenu = nullptr;            // the commands and windows beyond the adviser's own
+    QPushButton* m_btnMenu = nullptr;    // opens m_pMenu, left of the Notes button
+    QAction* m_actSearch = nullptr;      // "寻找最优参数…": the hidden button's search
+    QAction* m_actRoads = nullptr;       // "路单": the road window, checked while it is open
+    QAction* m_actCardsGame = nullptr;   // checked: the random test deals 8-deck card shoes
+    QLabel* m_lblMoney = nullptr;        // the money of the last card test, in the foot band
+    CRoadWnd* m_pRoadWnd = nullptr;      // made when first opened
+    QAction* m_actCopy = nullptr;        // "复制牌靴" (Ctrl+C)
+    QAction* m_actPaste = nullptr;       // "粘贴牌靴" (Ctrl+V)
+    QTimer* m_pSnapshotTimer = nullptr;  // one-shot delay between Save and the capture
+    // The results window and its menu item "测试结果", checked while the window is open.
+    QAction* m_actResults = nullptr;
     CResultsWnd* m_pResultsWnd = nullptr;  // made with the first test or search, or when opened
-    QAction* m_actCopy = nullptr;          // "复制牌靴" (Ctrl+C)
-    QAction* m_actPaste = nullptr;         // "粘贴牌靴" (Ctrl+V)
-    QTimer* m_pSnapshotTimer = nullptr;    // one-shot delay between Save and the capture
     // The journal and history in the data folder, opened with the window.
     std::unique_ptr<CLiveShoe> m_pLiveShoe;
     int m_nJournalError = 0;        // errno of opening the journal; 0 when it is open

@@ -142,6 +142,7 @@ void SetCell(QTableWidget* table, int row, int column, const QString& text,
         table->setItem(row, column, item);
     }
     item->setText(text);
+    item->setToolTip(text);  // the whole figure, should a narrow column cut it short
     item->setTextAlignment(align);
 }
 
@@ -218,6 +219,7 @@ QWidget* CResultsWnd::CreateTestPage() {
     m_pHistogramChart = MakeChart();
     m_pHistogramLine = new QLineSeries;
     m_pHistogram = new QAreaSeries(m_pHistogramLine);
+    m_pHistogramLine->setParent(m_pHistogram);  // an area series does not own its lines
     m_pHistogram->setName(QStringLiteral("靴数"));
     m_pHistogram->setBrush(kBarColour);
     m_pHistogram->setPen(QPen(kBarColour.darker(130), 1));
