@@ -226,8 +226,8 @@ TEST_F(ResultsWindow, ShowsEachTestInTurn) {
         Game game;
         const char* screenshot;
     } steps[] = {
-        {"coin", 2, 400, Game::Coin, "7-results-coin"},
-        {"cards", 1, 300, Game::Cards, "8-results-cards"},
+        {"coin", 2, 400, Game::Coin, "results-1-coin"},
+        {"cards", 1, 300, Game::Cards, "results-2-cards"},
         {"coin again", 1, 150, Game::Coin, nullptr},
     };
     CResultsWnd* first = nullptr;
@@ -396,7 +396,7 @@ TEST_F(ResultsWindow, SearchShowsTheHeatMapAndTheCheck) {
               plot.width() * plot.height() / 100);
     EXPECT_GT(PixelsNear(image, plot, CYieldMapView::ScaleColour(0), 0),
               plot.width() * plot.height() / 100);
-    SaveScreenshot(*results, "9-results-search");
+    SaveScreenshot(*results, "results-3-search");
 }
 
 // The main window's own frame and controls never move, and the results window stands beside
@@ -546,7 +546,7 @@ TEST_F(ResultsWindow, FullHeatMapOpensQuickly) {
                 static_cast<long long>(ms));
     EXPECT_LT(ms, 1000);
     EXPECT_EQ(wnd.findChild<CYieldMapView*>()->Image().size(), QSize(300, 300));
-    SaveScreenshot(wnd, "10-results-full-heat-map");
+    SaveScreenshot(wnd, "results-4-full-heat-map");
 }
 
 }  // namespace
