@@ -14,12 +14,14 @@
 #include "engine/Settings.h"
 #include "engine/ShoeEngine.h"
 #include "engine/ShoeObserver.h"
+#include "sim/ParameterSearch.h"
 #include "sim/ShoeGame.h"
 #include "ui/Layout.h"
 
 class CLiveShoe;
 class CPrompter;
 class CRecordWnd;
+class CResultsWnd;
 class CRoadWnd;
 class QAction;
 class QLabel;
@@ -75,6 +77,8 @@ public:
     // unless a test pins it.
     std::function<double(const ShoeSettings&)> m_fnSecondsPerShoe = &CnuvDlg::SampleShoeSpeed;
     static double SampleShoeSpeed(const ShoeSettings& settings);
+    // Fresh shoes of the out-of-sample check after each search, unless a test lowers them.
+    std::int64_t m_nCheckShoes = kCheckShoes;
     const QRect m_rcAdvice = layout::kAdviceRect;
     const QRect m_rcStatus = layout::kStatusRect;
 
@@ -99,6 +103,8 @@ public slots:
     void OnMenu();
     // Menu item "路单" (F2): opens or closes the road window.
     void ShowRoadWnd(bool show);
+    // Menu item "测试结果": opens or closes the results window.
+    void ShowResultsWnd(bool show);
     // Ctrl+C: the shoe's letters (Z, X, H) to the clipboard.
     void OnCopyShoe();
     // Ctrl+V: a shoe from the clipboard's letters, in place of the one in the record.
@@ -161,6 +167,8 @@ private:
     void CreateMenu();
     // The record's results changed: the road window follows.
     void ResultsChanged();
+    // The results window, built when first needed.
+    CResultsWnd& ResultsWnd();
     void SetButtonBitmaps();
     void CreateCells();
     // Shows a finished random test: its two results in the edits and its last shoe, replayed
@@ -196,6 +204,9 @@ private:
     QAction* m_actCopy = nullptr;        // "复制牌靴" (Ctrl+C)
     QAction* m_actPaste = nullptr;       // "粘贴牌靴" (Ctrl+V)
     QTimer* m_pSnapshotTimer = nullptr;  // one-shot delay between Save and the capture
+    // The results window and its menu item "测试结果", checked while the window is open.
+    QAction* m_actResults = nullptr;
+    CResultsWnd* m_pResultsWnd = nullptr;  // made with the first test or search, or when opened
     // The journal and history in the data folder, opened with the window.
     std::unique_ptr<CLiveShoe> m_pLiveShoe;
     int m_nJournalError = 0;        // errno of opening the journal; 0 when it is open

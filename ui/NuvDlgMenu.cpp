@@ -9,6 +9,7 @@
 
 #include "settings/SettingsStore.h"
 #include "ui/NuvDlg.h"
+#include "ui/ResultsWnd.h"
 #include "ui/RoadWnd.h"
 
 namespace {
@@ -60,8 +61,15 @@ void CnuvDlg::CreateMenu() {
     m_actCardsGame->setChecked(ReadExtraValue(kGameName).value_or(0) == 1);
     connect(m_actCardsGame, &QAction::toggled, this, &CnuvDlg::SetCardsGame);
 
+    // The last test's and search's figures and charts; it also opens on its own after them.
+    m_actResults = new QAction(QStringLiteral("测试结果"), this);
+    m_actResults->setObjectName(QStringLiteral("actResults"));
+    m_actResults->setCheckable(true);
+    connect(m_actResults, &QAction::toggled, this, &CnuvDlg::ShowResultsWnd);
+
     m_pMenu->addAction(m_actSearch);
     m_pMenu->addAction(m_actCardsGame);
+    m_pMenu->addAction(m_actResults);
     m_pMenu->addAction(m_actRoads);
     m_pMenu->addSeparator();
     m_pMenu->addAction(m_actCopy);
@@ -110,6 +118,24 @@ void CnuvDlg::ShowRoadWnd(bool show) {
     }
     if (m_actRoads->isChecked() != show) m_actRoads->setChecked(show);
     CRoadWnd::RememberOpen(show);
+}
+
+CResultsWnd& CnuvDlg::ResultsWnd() {
+    if (!m_pResultsWnd) {
+        m_pResultsWnd = new CResultsWnd(this);
+        connect(m_pResultsWnd, &CResultsWnd::Closed, m_actResults,
+                [this] { m_actResults->setChecked(false); });
+    }
+    return *m_pResultsWnd;
+}
+
+void CnuvDlg::ShowResultsWnd(bool show) {
+    if (show) {
+        ResultsWnd().ShowBeside(*this, m_pRoadWnd);
+    } else if (m_pResultsWnd) {
+        m_pResultsWnd->hide();
+    }
+    if (m_actResults->isChecked() != show) m_actResults->setChecked(show);
 }
 
 void CnuvDlg::ResultsChanged() {

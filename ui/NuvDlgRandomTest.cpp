@@ -10,6 +10,7 @@
 #include "sim/RandomTest.h"
 #include "sim/ShoeRandom.h"
 #include "ui/BackgroundWork.h"
+#include "ui/ResultsWnd.h"
 
 std::uint64_t CnuvDlg::ClockSeed() {
     return ::ClockSeed();
@@ -20,7 +21,7 @@ void CnuvDlg::RunRandomTest() {
     if (m_shoe.m_bSimulating) return;
     if (!UpdateData(true)) return;
     const ShoeSettings settings = m_settings;  // what the worker threads read
-    const RandomTestOptions options{m_nTestTimes, m_nTestShoes, m_fnSeed(), 0, TestGame()};
+    const RandomTestOptions options{m_nTestTimes, m_nTestShoes, m_fnSeed(), 0, TestGame(), true};
     RandomTestResult result;
     {
         CSimulating simulating(m_shoe);
@@ -33,6 +34,10 @@ void CnuvDlg::RunRandomTest() {
                         });
         ShowTestResult(settings, options.seed, result);
     }
+    // The results window always holds the last test; it comes up by itself for a test of more
+    // than one shoe, where its figures say more than the edits.
+    ResultsWnd().ShowTest(options, result);
+    if (result.shoesPlayed > 1) ShowResultsWnd(true);
 
     if (result.cancelled) {
         Prompter().Message(this, QStringLiteral("随机测试"),

@@ -12,6 +12,7 @@
 #include "sim/ParameterSearch.h"
 #include "sim/ShoeSpeed.h"
 #include "ui/BackgroundWork.h"
+#include "ui/ResultsWnd.h"
 #include "ui/SearchTexts.h"
 
 namespace {
@@ -47,6 +48,7 @@ void CnuvDlg::SearchParameters() {
     options.shoes = m_nTestShoes;
     options.game = TestGame();
     options.folder = UserDataFolder();
+    options.checkShoes = m_nCheckShoes;  // the ranked pairs are tested again on fresh shoes
     // The estimate times a short sample of shoes first: the traditional 0.05 seconds per shoe is
     // some hundred thousand times too slow and would make every search look impossible.
     double secondsPerShoe = 0;
@@ -79,6 +81,10 @@ void CnuvDlg::SearchParameters() {
             last.m_nLossStopMoney = result.lastLoss;
             ShowTestResult(last, options.seed, result.lastTest);
         }
+    }
+    if (result.pointsDone > 0) {
+        ResultsWnd().ShowSearch(options, result);
+        ShowResultsWnd(true);
     }
 
     // A missing folder explains a failed write better than the write itself.

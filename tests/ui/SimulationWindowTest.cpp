@@ -64,6 +64,9 @@ protected:
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
         dlg.m_fnSeed = [] { return kSeed; };
         dlg.m_fnSecondsPerShoe = [](const ShoeSettings&) { return kSecondsPerShoe; };
+        // These tests compare the window's search with a search without the out-of-sample
+        // check (ResultsWndTest covers the check).
+        dlg.m_nCheckShoes = 0;
     }
     ~SimulationWindow() override {
         if (m_hadDataHome) {
