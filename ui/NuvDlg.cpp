@@ -1,21 +1,39 @@
 #include "ui/NuvDlg.h"
 
+#include <chrono>
+#include <span>
+
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 
 #include "dialogs/Ddx.h"
 #include "dialogs/Product.h"
 #include "dialogs/Prompter.h"
+#include "dialogs/WaitCursor.h"
 #include "engine/Side.h"
 #include "history/LiveShoe.h"
+#include "platform/BmpWriter.h"
+#include "settings/ConfigDlg.h"
 #include "settings/SettingsStore.h"
+#include "sim/RandomTest.h"
+#include "sim/ShoeRandom.h"
 #include "ui/AboutDlg.h"
 #include "ui/Artwork.h"
+#include "ui/BackgroundWork.h"
 #include "ui/RecordWnd.h"
+#include "ui/ResultsWnd.h"
+#include "ui/ShoeLines.h"
 #include "ui_NuvDlg.h"
 
 namespace {
@@ -23,6 +41,21 @@ namespace {
 // Control ids of the cells, kept as a property so that a cell can be found by its id.
 constexpr int kFirstResultCellId = 10001;
 constexpr int kFirstAdviceCellId = 20001;
+
+// The capture waits this long after the Save As dialog has closed, so the picture shows the
+// window and not the dialog's last frame.
+constexpr int kSnapshotDelayMs = 100;
+
+// The client area as an image in the layout of a bitmap of `depth` bits per pixel (32, 24, 16 or
+// 8; other depths are written at the nearest of these), with its depth.
+std::pair<QImage, int> CaptureClientArea(QWidget& window) {
+    const QImage shot = window.grab(window.rect()).toImage();
+    const int depth = window.depth();
+    if (depth >= 32) return {shot.convertToFormat(QImage::Format_RGB32), 32};
+    if (depth >= 24) return {shot.convertToFormat(QImage::Format_BGR888), 24};
+    if (depth >= 15) return {shot.convertToFormat(QImage::Format_RGB555), 16};
+    return {shot.convertToFormat(QImage::Format_Indexed8), 8};
+}
 
 }  // namespace
 
@@ -239,4 +272,232 @@ void CnuvDlg::ShoeOver() {
     Prompter().Message(this, kProductName,
                        QStringLiteral("本局分析已结束！请按“清除”后换新的一局开始。"),
                        CPrompter::Icon::None);
+}
+
+// --- painting ---
+// The background, the advice line and the status line; the cells paint themselves over it (Qt
+// paints a parent before its children).
+
+void CnuvDlg::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_bmpBack);
+    // Both lines are worked out afresh from the record at every paint, and the background beneath
+    // was just repainted, so no old text remains.
+    PaintShoeLine(painter, m_rcAdvice, AdviceLine(m_shoe));
+    PaintShoeLine(painter, m_rcStatus, StatusLine(m_shoe));
+}
+
+// --- the hand commands, Back and Clear, and the keys that give them ---
+
+void CnuvDlg::OnBanker() {
+    EnterHand(SIDE_BANKER);
+}
+
+void CnuvDlg::OnPlayer() {
+    EnterHand(SIDE_PLAYER);
+}
+
+void CnuvDlg::OnTie() {
+    EnterHand(SIDE_TIE);
+}
+
+void CnuvDlg::EnterHand(int side) {
+    const int before = m_shoe.m_nHandCount;
+    // Only a hand the engine recorded goes to the journal; a refused one changed nothing.
+    m_fnJournalDue = [this, before, side] {
+        if (KeepingShoe() && m_shoe.m_nHandCount > before)
+            JournalResult(m_pLiveShoe->HandEntered(m_shoe, side));
+    };
+    m_shoe.RecordHand(side);
+    RunJournalDue();
+    RecordChanged();
+}
+
+void CnuvDlg::OnBack() {
+    if (m_shoe.m_nHandCount == 0) return;
+    // A bad entry in the test row stops Back before the shoe is touched.
+    if (!UpdateData(true)) return;
+    CWaitCursor wait;
+    m_fnJournalDue = [this] {
+        if (KeepingShoe()) JournalResult(m_pLiveShoe->BackDone(m_shoe));
+    };
+    // The replay runs the hands through the pipeline again, with the settings as they are now;
+    // a replayed hand that ends the shoe shows the end-of-shoe message as a click would.
+    m_shoe.Back();
+    RunJournalDue();
+    RecordChanged();
+    UpdateData(false);
+}
+
+void CnuvDlg::OnClear() {
+    if (KeepingShoe()) JournalResult(m_pLiveShoe->Leaving(m_shoe));
+    // After a test's shoe, the record holds the player's shoe again from here on.
+    if (!m_bResumePending) m_bShoeKept = true;
+    m_shoe.ResetShoe();
+    RecordChanged();
+    UpdateData(false);
+    m_ui->m_btnConfigure->setEnabled(true);
+}
+
+bool CnuvDlg::EnterKey(QKeyEvent* event) {
+    // Keys with Alt stay the buttons' mnemonics (Alt+B is Back, plain B is Banker); a held key
+    // enters one hand, not one per repeat.
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || event->isAutoRepeat())
+        return false;
+    if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) return false;
+    switch (event->key()) {
+        case Qt::Key_Z:
+        case Qt::Key_B:
+        case Qt::Key_1:
+            OnBanker();
+            return true;
+        case Qt::Key_X:
+        case Qt::Key_P:
+        case Qt::Key_2:
+            OnPlayer();
+            return true;
+        case Qt::Key_H:
+        case Qt::Key_T:
+        case Qt::Key_3:
+            OnTie();
+            return true;
+        case Qt::Key_Backspace:
+            OnBack();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// --- the configuration dialog for the eight settings (button "配置(&A)") ---
+
+void CnuvDlg::OnConfigure() {
+    // The dialog edits copies; the 32-bit patterns cross unchanged in both directions, so a
+    // negative setting shows as its unsigned value and comes back with the same bits.
+    CConfigDlg dlg(this, &Prompter());
+    dlg.SetSettings(m_settings);
+    if (dlg.exec() != QDialog::Accepted) return;
+
+    // All eight are written, changed or not, in one rewrite of the hive. Nothing is recomputed:
+    // the engine and the painting read the settings afresh at their next use, which the repaint
+    // below brings about.
+    m_settings = dlg.Settings();
+    // The new settings hold for this run in any case; when they cannot be stored, the window
+    // says so.
+    if (const FileResult unsaved = WriteSettings(m_settings); !unsaved.ok()) {
+        Prompter().Message(this, QStringLiteral("配置信息"),
+                           QStringLiteral("设置没有保存到“%1”：%2\n\n新的设置只在这次运行中有效。")
+                               .arg(QFile::decodeName(QByteArray::fromStdString(unsaved.path)),
+                                    QString::fromStdString(unsaved.reason)),
+                           CPrompter::Icon::Warning);
+    }
+    // New limits or stop rules may end or reopen the shoe, and change the amounts advised.
+    RecordChanged();
+}
+
+// --- the random test of the strategy (button "随机测试") ---
+
+std::uint64_t CnuvDlg::ClockSeed() {
+    return ::ClockSeed();
+}
+
+void CnuvDlg::RunRandomTest() {
+    // While a test or search runs, its wait keeps the event loop turning: no second one starts.
+    if (m_shoe.m_bSimulating) return;
+    if (!UpdateData(true)) return;
+    const ShoeSettings settings = m_settings;  // what the worker threads read
+    const RandomTestOptions options{m_nTestTimes, m_nTestShoes, m_fnSeed(), 0, TestGame(), true};
+    RandomTestResult result;
+    {
+        CSimulating simulating(m_shoe);
+        UpdateData(false);
+        CWaitCursor wait;
+        RunInBackground(this, Prompter(), QStringLiteral("随机测试"),
+                        QStringLiteral("正在测试%1次 %2靴……").arg(m_nTestTimes).arg(m_nTestShoes),
+                        [&](const WorkProgress& progress) {
+                            result = ::RunRandomTest(settings, options, progress);
+                        });
+        ShowTestResult(settings, options.seed, result);
+    }
+    // The results window always holds the last test; it comes up by itself for a test of more
+    // than one shoe, where its figures say more than the edits.
+    ResultsWnd().ShowTest(options, result);
+    if (result.shoesPlayed > 1) ShowResultsWnd(true);
+
+    if (result.cancelled) {
+        Prompter().Message(this, QStringLiteral("随机测试"),
+                           QStringLiteral("随机测试已取消，只测试了%1靴；累计赢分和开始输的次数"
+                                          "是这些靴的结果。")
+                               .arg(result.shoesPlayed),
+                           CPrompter::Icon::None);
+    }
+}
+
+void CnuvDlg::ShowTestResult(const ShoeSettings& settings, std::uint64_t seed,
+                             const RandomTestResult& result) {
+    m_nTotalWin = result.TotalWinShown();
+    m_nFirstLossRun = static_cast<std::int32_t>(result.firstLossRun);  // at most the runs asked
+    if (result.lastRun > 0) {
+        // The window shows the last shoe played, exactly as it was played. m_bSimulating is set,
+        // so its end brings no message.
+        ShoeReplacedByTest();
+        m_shoe.ReplayUnder(
+            settings, ShoeLetters(result.game, settings, seed, result.lastRun, result.lastShoe));
+    }
+    // A card test's money, in yuan: the net over all its shoes with the 95% interval of that
+    // total, and the commission paid. The coin game's money is just the score, so it shows none.
+    QString money;
+    if (result.game == Game::Cards && result.shoesPlayed > 0) {
+        const CTestStats& st = result.stats;
+        const Estimate perShoe = st.Yuan();
+        const double shoes = static_cast<double>(st.Shoes());
+        const auto yuan = [](double v) { return QString::number(v, 'f', 2); };
+        money = QStringLiteral("真实牌靴：净赢 %1 元（95%：%2 至 %3），佣金 %4 元")
+                    .arg(yuan(st.NetYuan()), yuan(perShoe.low * shoes), yuan(perShoe.high * shoes),
+                         yuan(st.CommissionYuan()));
+    }
+    m_lblMoney->setText(money);
+    RecordChanged();
+    UpdateData(false);
+}
+
+// --- Save: a picture of the window's client area in a bitmap file (button "保存(&S)") ---
+
+void CnuvDlg::OnSave() {
+    const QString path = Prompter().SaveBitmapFileName(this);
+    if (path.isEmpty()) return;
+    m_strSnapshotPath = path;
+    if (!m_pSnapshotTimer) {
+        m_pSnapshotTimer = new QTimer(this);
+        m_pSnapshotTimer->setObjectName(QStringLiteral("snapshotTimer"));
+        m_pSnapshotTimer->setSingleShot(true);
+        m_pSnapshotTimer->setInterval(kSnapshotDelayMs);
+        connect(m_pSnapshotTimer, &QTimer::timeout, this, &CnuvDlg::OnTimer);
+    }
+    // A second Save before the first capture restarts the delay: one file, at the latest path.
+    m_pSnapshotTimer->start();
+}
+
+void CnuvDlg::OnTimer() {
+    WriteSnapshot();
+}
+
+void CnuvDlg::WriteSnapshot() {
+    CWaitCursor wait;
+    const auto [image, bpp] = CaptureClientArea(*this);
+    const QList<QRgb> table = image.colorTable();
+    BmpImage bmp;
+    bmp.width = image.width();
+    bmp.height = image.height();
+    bmp.bpp = bpp;
+    bmp.rowOrder = BmpRowOrder::TopDown;
+    bmp.pixels = std::span(image.constBits(), static_cast<std::size_t>(image.sizeInBytes()));
+    bmp.colourTable = std::span(table.constData(), static_cast<std::size_t>(table.size()));
+    const FileResult written = WriteBmpFile(m_strSnapshotPath.toStdString(), bmp);
+    if (!written) {
+        Prompter().Message(this, ProductTitle(),
+                           QStringLiteral("图片没有保存到“%1”：%2")
+                               .arg(m_strSnapshotPath, QString::fromStdString(written.reason)),
+                           CPrompter::Icon::Warning);
+    }
 }

@@ -39,10 +39,10 @@ class CnuvDlg;
 // advice and status lines painted over the background picture, and the random-test row.
 //
 // It owns the settings and the shoe engine and is the engine's observer: the engine says which
-// cell or area changed and the dialog repaints exactly that. Command handlers live in files of
-// their own (NuvDlgHands.cpp, NuvDlgRandomTest.cpp, NuvDlgSnapshot.cpp, NuvDlgConfigure.cpp,
-// NuvDlgSearch.cpp); painting is in NuvDlgPaint.cpp; the menu of the extra windows and commands is
-// in NuvDlgMenu.cpp.
+// cell or area changed and the dialog repaints exactly that. NuvDlg.cpp holds the window, its
+// painting and its commands; three larger concerns have files of their own: the parameter search
+// (NuvDlgSearch.cpp), the menu of the extra windows and commands (NuvDlgMenu.cpp), and the journal
+// of the live shoe (NuvDlgJournal.cpp).
 class CnuvDlg : public QDialog, private CShoeObserver {
     Q_OBJECT
 
