@@ -123,7 +123,7 @@ int CMergeCommand::Run() {
         options.shoes = first.shoes;
         options.seed = first.seed;
         options.game = first.game;
-        PrintTestReport(options, MergeTestShards(tests), seconds(), m_bJson, false);
+        PrintTestReport(options, MergeTestShards(tests), seconds(), m_bJson);
         return CInterrupt::ExitStatus(0);
     }
 

@@ -213,7 +213,8 @@ std::string ShardText(const ShardFile& f) {
                               {"hands_played", t.handsPlayed},
                               {"last_run", t.lastRun},
                               {"last_shoe", t.lastShoe},
-                              {"stats", t.stats.Serialize()}}) +
+                              {"stats", t.stats.Serialize()},
+                              {"charts", t.charts.SerializeSummary()}}) +
                 '\n';
     }
     return text;
@@ -271,17 +272,21 @@ bool ReadShardFile(const std::string& path, ShardFile& f, std::string& error) {
         }
     } else {
         RandomTestResult& t = f.test;
-        std::string stats;
+        std::string stats, charts;
         if (lines.size() != 2 || !Take(body, "total_win", t.totalWin) ||
             !Take(body, "first_loss_run", t.firstLossRun) ||
             !Take(body, "shoes_played", t.shoesPlayed) ||
             !Take(body, "hands_played", t.handsPlayed) || !Take(body, "last_run", t.lastRun) ||
-            !Take(body, "last_shoe", t.lastShoe) || !Take(body, "stats", stats)) {
+            !Take(body, "last_shoe", t.lastShoe) || !Take(body, "stats", stats) ||
+            !Take(body, "charts", charts)) {
             return bad("no test result");
         }
         const std::optional<CTestStats> parsed = CTestStats::Parse(stats);
         if (!parsed || parsed->Shoes() != t.shoesPlayed) return bad("its statistics are damaged");
         t.stats = *parsed;
+        const std::optional<CTestCharts> shapes = CTestCharts::ParseSummary(charts);
+        if (!shapes || shapes->Shoes() != t.shoesPlayed) return bad("its charts are damaged");
+        t.charts = *shapes;
         t.game = f.header.game;
         t.cancelled = f.header.cancelled;
     }

@@ -123,12 +123,12 @@ int CTestCommand::Run() {
         return CInterrupt::ExitStatus(0);
     }
     options.runs = m_nRuns;
-    PrintTestReport(options, r, seconds, m_bJson, true);
+    PrintTestReport(options, r, seconds, m_bJson);
     return CInterrupt::ExitStatus(0);
 }
 
 void PrintTestReport(const RandomTestOptions& options, const RandomTestResult& r, double seconds,
-                     bool json, bool withCharts) {
+                     bool json) {
     const CTestCharts& charts = r.charts;
     const double perSecond = seconds > 0 ? static_cast<double>(r.shoesPlayed) / seconds : 0.0;
     const CTestStats& st = r.stats;
@@ -163,13 +163,11 @@ void PrintTestReport(const RandomTestOptions& options, const RandomTestResult& r
         j["shoes_won"] = st.ShoesWon();
         j["shoes_lost"] = st.ShoesLost();
         j["shoes_even"] = st.ShoesEven();
-        if (withCharts) {
-            j["max_drawdown_units"] = charts.MaxDrawdownUnits();
-            j["max_drawdown_yuan"] = static_cast<double>(charts.MaxDrawdownCents()) / 100.0;
-            j["histogram"] = {{"low", charts.HistogramLow()},
-                              {"bin_width", charts.BinWidth()},
-                              {"counts", charts.Histogram()}};
-        }
+        j["max_drawdown_units"] = charts.MaxDrawdownUnits();
+        j["max_drawdown_yuan"] = static_cast<double>(charts.MaxDrawdownCents()) / 100.0;
+        j["histogram"] = {{"low", charts.HistogramLow()},
+                          {"bin_width", charts.BinWidth()},
+                          {"counts", charts.Histogram()}};
         std::cout << JsonText(j) << '\n';
     } else {
         std::cout << fmt::format("total win        {} units\n", r.totalWin)
@@ -183,11 +181,9 @@ void PrintTestReport(const RandomTestOptions& options, const RandomTestResult& r
                   << fmt::format("game             {}\n", GameName(r.game))
                   << fmt::format("hands B / P / T  {} / {} / {}\n", st.BankerHands(),
                                  st.PlayerHands(), st.TieHands());
-        if (withCharts) {
-            std::cout << fmt::format("max drawdown     {} units, {:.2f} yuan\n",
-                                     charts.MaxDrawdownUnits(),
-                                     static_cast<double>(charts.MaxDrawdownCents()) / 100.0);
-        }
+        std::cout << fmt::format("max drawdown     {} units, {:.2f} yuan\n",
+                                 charts.MaxDrawdownUnits(),
+                                 static_cast<double>(charts.MaxDrawdownCents()) / 100.0);
         std::cout << fmt::format(
                          "score per shoe   mean {:.4f}, sd {:.4f}, se {:.4f}, "
                          "95% [{:.4f}, {:.4f}] units\n",

@@ -31,7 +31,6 @@ private:
     Game m_game = Game::Coin;
 };
 
-// The test's report on standard output: a table, or one JSON object. `withCharts` adds the
-// drawdown and the histogram (a merged test has none).
+// The test's report on standard output: a table, or one JSON object.
 void PrintTestReport(const RandomTestOptions& options, const RandomTestResult& result,
-                     double seconds, bool json, bool withCharts);
+                     double seconds, bool json);

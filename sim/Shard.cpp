@@ -18,6 +18,7 @@ RandomTestResult MergeTestShards(const std::vector<RandomTestResult>& shards) {
         r.handsPlayed += s.handsPlayed;
         r.shoesSimulated += s.shoesSimulated;
         r.stats.Merge(s.stats);
+        r.charts.AppendSummary(s.charts);
         if (s.lastRun != 0) {
             r.lastRun = s.lastRun;
             r.lastShoe = s.lastShoe;

@@ -18,6 +18,6 @@ ShardShare ShareOf(std::int64_t items, std::int64_t index, std::int64_t count);
 // The result of a whole test from the results of its shards in run order, each of which played
 // its share of the runs and stopped at its own first losing run. The running total can only turn
 // negative in a run whose own sum is negative, so the first shard with a losing run ends the test
-// and the shards after it do not count. The result is the one a single test over every run gives
-// (charts aside, which shards do not carry).
+// and the shards after it do not count. The result is the one a single test over every run gives,
+// its charts' histogram and drawdowns included (the curves are not merged).
 RandomTestResult MergeTestShards(const std::vector<RandomTestResult>& shards);

@@ -1,6 +1,7 @@
 #include "sim/TestCharts.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -29,6 +30,7 @@ void CTestCharts::Extremes::Merge(const Extremes& next) {
 void CTestCharts::Running::Add(std::int64_t x) {
     total += x;
     peak = std::max(peak, total);
+    low = std::min(low, total);
     drawdown = std::max(drawdown, peak - total);
 }
 
@@ -68,10 +70,10 @@ void CTestCharts::Add(int score, std::int64_t netCents) {
     }
 }
 
-void CTestCharts::AddToHistogram(std::int64_t score) {
+void CTestCharts::AddToHistogram(std::int64_t score, std::int64_t count) {
     if (m_bins.empty()) {
         m_nLow = FloorTo(score, m_nBinWidth);
-        m_bins.assign(1, 1);
+        m_bins.assign(1, count);
         return;
     }
     for (;;) {
@@ -87,24 +89,105 @@ void CTestCharts::AddToHistogram(std::int64_t score) {
                 m_nLow = low;
             }
             m_bins.resize(static_cast<std::size_t>(bins), 0);
-            ++m_bins[static_cast<std::size_t>((score - m_nLow) / m_nBinWidth)];
+            m_bins[static_cast<std::size_t>((score - m_nLow) / m_nBinWidth)] += count;
             return;
         }
         // Too wide a range for one unit a bin: bins twice as wide, from an aligned start.
-        const std::int64_t width = m_nBinWidth * 2;
-        const std::int64_t newLow = FloorTo(m_nLow, width);
-        const std::int64_t newEnd =
-            FloorTo(m_nLow + static_cast<std::int64_t>(m_bins.size()) * m_nBinWidth - 1, width) +
-            width;
-        std::vector<std::int64_t> wider(static_cast<std::size_t>((newEnd - newLow) / width), 0);
-        for (std::size_t i = 0; i < m_bins.size(); ++i) {
-            const std::int64_t from = m_nLow + static_cast<std::int64_t>(i) * m_nBinWidth;
-            wider[static_cast<std::size_t>((from - newLow) / width)] += m_bins[i];
-        }
-        m_bins = std::move(wider);
-        m_nLow = newLow;
-        m_nBinWidth = width;
+        WidenBins();
     }
+}
+
+void CTestCharts::WidenBins() {
+    const std::int64_t width = m_nBinWidth * 2;
+    if (m_bins.empty()) {
+        m_nBinWidth = width;
+        return;
+    }
+    const std::int64_t newLow = FloorTo(m_nLow, width);
+    const std::int64_t newEnd =
+        FloorTo(m_nLow + static_cast<std::int64_t>(m_bins.size()) * m_nBinWidth - 1, width) + width;
+    std::vector<std::int64_t> wider(static_cast<std::size_t>((newEnd - newLow) / width), 0);
+    for (std::size_t i = 0; i < m_bins.size(); ++i) {
+        const std::int64_t from = m_nLow + static_cast<std::int64_t>(i) * m_nBinWidth;
+        wider[static_cast<std::size_t>((from - newLow) / width)] += m_bins[i];
+    }
+    m_bins = std::move(wider);
+    m_nLow = newLow;
+    m_nBinWidth = width;
+}
+
+void CTestCharts::Running::Append(const Running& next) {
+    // The fall inside `next` from this part's peak, or from a peak of its own.
+    drawdown = std::max({drawdown, next.drawdown, peak - (total + next.low)});
+    peak = std::max(peak, total + next.peak);
+    low = std::min(low, total + next.low);
+    total += next.total;
+}
+
+void CTestCharts::AppendSummary(const CTestCharts& next) {
+    if (next.m_nShoes == 0) return;
+    while (m_nBinWidth < next.m_nBinWidth) WidenBins();
+    for (std::size_t i = 0; i < next.m_bins.size(); ++i) {
+        if (next.m_bins[i] != 0)
+            AddToHistogram(next.m_nLow + static_cast<std::int64_t>(i) * next.m_nBinWidth,
+                           next.m_bins[i]);
+    }
+    m_units.Append(next.m_units);
+    m_cents.Append(next.m_cents);
+    m_nShoes += next.m_nShoes;
+    m_buckets.clear();
+    m_nBucketWidth = 1;
+}
+
+std::string CTestCharts::SerializeSummary() const {
+    std::string text = std::to_string(m_nShoes) + ' ' + std::to_string(m_nLow) + ' ' +
+                       std::to_string(m_nBinWidth) + ' ' + std::to_string(m_bins.size());
+    for (const std::int64_t n : m_bins) text += ' ' + std::to_string(n);
+    for (const Running* r : {&m_units, &m_cents}) {
+        for (const std::int64_t n : {r->total, r->peak, r->low, r->drawdown})
+            text += ' ' + std::to_string(n);
+    }
+    return text;
+}
+
+std::optional<CTestCharts> CTestCharts::ParseSummary(std::string_view text) {
+    std::vector<std::int64_t> n;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view field = text.substr(0, space);
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+        if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
+        n.push_back(value);
+        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+    }
+    if (n.size() < 4 || n[3] < 0 || n[3] > kMaxBins ||
+        n.size() != 4 + static_cast<std::size_t>(n[3]) + 8)
+        return std::nullopt;
+    CTestCharts c;
+    c.m_nShoes = n[0];
+    c.m_nLow = n[1];
+    c.m_nBinWidth = n[2];
+    // The width is a power of two and the low end is aligned to it; a count is never negative
+    // and they add up to the shoes.
+    if (c.m_nShoes < 0 || c.m_nBinWidth < 1 || (c.m_nBinWidth & (c.m_nBinWidth - 1)) != 0 ||
+        FloorTo(c.m_nLow, c.m_nBinWidth) != c.m_nLow || (n[3] == 0) != (c.m_nShoes == 0))
+        return std::nullopt;
+    c.m_bins.assign(n.begin() + 4, n.begin() + 4 + n[3]);
+    std::int64_t sum = 0;
+    for (const std::int64_t count : c.m_bins) {
+        if (count < 0) return std::nullopt;
+        sum += count;
+    }
+    if (sum != c.m_nShoes) return std::nullopt;
+    std::size_t at = 4 + static_cast<std::size_t>(n[3]);
+    for (Running* r : {&c.m_units, &c.m_cents}) {
+        r->total = n[at++];
+        r->peak = n[at++];
+        r->low = n[at++];
+        r->drawdown = n[at++];
+    }
+    return c;
 }
 
 std::vector<CTestCharts::Point> CTestCharts::Curve(Extremes Bucket::*series) const {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // The shapes of a test for its charts, in a fixed amount of memory whatever the number of shoes:
@@ -45,6 +48,14 @@ public:
     std::int64_t MaxDrawdownUnits() const { return m_units.drawdown; }
     std::int64_t MaxDrawdownCents() const { return m_cents.drawdown; }
 
+    // What shards of a test hand to the merge: the histogram and the running totals' ends, highs,
+    // lows and falls, which join exactly; the curves do not travel. AppendSummary adds the shoes
+    // of `next` as if they came after these, as the shards of a test do in run order; the result
+    // has no curves. ParseSummary gives nullopt for text that is not a summary.
+    std::string SerializeSummary() const;
+    static std::optional<CTestCharts> ParseSummary(std::string_view text);
+    void AppendSummary(const CTestCharts& next);
+
     friend bool operator==(const CTestCharts&, const CTestCharts&) = default;
 
 private:
@@ -59,14 +70,19 @@ private:
         Extremes units, cents;
         friend bool operator==(const Bucket&, const Bucket&) = default;
     };
+    // A running total from 0: where it ends, its highest and lowest points (the start included)
+    // and its deepest fall.
     struct Running {
-        std::int64_t total = 0, peak = 0, drawdown = 0;
+        std::int64_t total = 0, peak = 0, low = 0, drawdown = 0;
         void Add(std::int64_t x);
+        // Joins the running total of the shoes that come next.
+        void Append(const Running& next);
         friend bool operator==(const Running&, const Running&) = default;
     };
 
     std::vector<Point> Curve(Extremes Bucket::*series) const;
-    void AddToHistogram(std::int64_t score);
+    void AddToHistogram(std::int64_t score, std::int64_t count = 1);
+    void WidenBins();
 
     std::int64_t m_nShoes = 0;
     Running m_units, m_cents;

@@ -50,9 +50,7 @@ protected:
 // Every key of `whole` but the timing and the file's place has the same value in `merged`.
 void ExpectSameReport(const nlohmann::json& whole, const nlohmann::json& merged) {
     for (const auto& [key, value] : whole.items()) {
-        if (key == "seconds" || key == "shoes_per_second" || key == "file" || key == "histogram" ||
-            key.rfind("max_drawdown", 0) == 0)
-            continue;
+        if (key == "seconds" || key == "shoes_per_second" || key == "file") continue;
         EXPECT_EQ(merged[key], value) << key;
     }
 }

@@ -162,6 +162,49 @@ TEST(TestCharts, WideRangesWidenTheBins) {
               2);
 }
 
+// Charts of consecutive parts joined by their summaries have the histogram and the drawdowns of
+// the charts of the whole, wherever the parts are cut, also when one part's range widened its
+// bins and the other's did not; and the summaries survive their text.
+TEST(TestCharts, SummariesJoinExactly) {
+    CShoeRandom random(9, 1, 1);
+    std::vector<std::pair<int, std::int64_t>> shoes;
+    for (int i = 0; i < 60; ++i) {
+        const int score = static_cast<int>(random.Next64() % 61) - 30;
+        shoes.push_back({score, score * 100 - static_cast<std::int64_t>(random.Next64() % 7)});
+    }
+    shoes[40].first = 90000;  // far out: the bins widen from here on
+    CTestCharts whole;
+    for (const auto& [score, cents] : shoes) whole.Add(score, cents);
+    ASSERT_GT(whole.BinWidth(), 1);
+    for (std::size_t cut = 0; cut <= shoes.size(); cut += 5) {
+        for (std::size_t second = cut; second <= shoes.size(); second += 11) {
+            SCOPED_TRACE(testing::Message() << "cut at " << cut << " and " << second);
+            CTestCharts parts[3];
+            for (std::size_t i = 0; i < shoes.size(); ++i)
+                parts[i < cut ? 0 : i < second ? 1 : 2].Add(shoes[i].first, shoes[i].second);
+            CTestCharts joined;
+            for (const CTestCharts& part : parts) {
+                const std::optional<CTestCharts> back =
+                    CTestCharts::ParseSummary(part.SerializeSummary());
+                ASSERT_TRUE(back);
+                joined.AppendSummary(*back);
+            }
+            EXPECT_EQ(joined.Shoes(), whole.Shoes());
+            EXPECT_EQ(joined.HistogramLow(), whole.HistogramLow());
+            EXPECT_EQ(joined.BinWidth(), whole.BinWidth());
+            EXPECT_EQ(joined.Histogram(), whole.Histogram());
+            EXPECT_EQ(joined.MaxDrawdownUnits(), whole.MaxDrawdownUnits());
+            EXPECT_EQ(joined.MaxDrawdownCents(), whole.MaxDrawdownCents());
+        }
+    }
+    const std::string good = whole.SerializeSummary();
+    for (const std::string& bad :
+         {std::string(), good + " 5", good.substr(2), std::string("1 0 3 1 1 0 0 0 0 0 0 0 0"),
+          std::string("2 0 1 1 1 0 0 0 0 0 0 0 0")}) {
+        EXPECT_FALSE(CTestCharts::ParseSummary(bad)) << bad;
+    }
+}
+
 // Each cell holds the highest yield of its block of points; small grids keep every point.
 TEST(YieldMap, CellsHoldTheHighestYieldOfTheirBlock) {
     struct Case {

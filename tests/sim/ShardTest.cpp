@@ -56,11 +56,11 @@ bool SameTest(const RandomTestResult& a, const RandomTestResult& b) {
 TEST(Shard, MergedTestIsTheWholeTest) {
     const ShoeSettings s;
     const RandomTestOptions cases[] = {
-        {40, 30, 3, 2},                 // stops at a losing run
-        {200, 1, 9, 2},                 // one shoe a run
-        {3, 5000, 11, 2},               // runs longer than a block
-        {5, 2, 5, 2, Game::Cards},      // cards
-        {2000, 3, 23, 2, Game::Cards},  // a losing run inside a block
+        {40, 30, 3, 2, Game::Coin, true},     // stops at a losing run
+        {200, 1, 9, 2, Game::Coin, true},     // one shoe a run
+        {3, 5000, 11, 2, Game::Coin, true},   // runs longer than a block
+        {5, 2, 5, 2, Game::Cards, true},      // cards
+        {2000, 3, 23, 2, Game::Cards, true},  // a losing run inside a block
     };
     int losing = 0;
     for (const RandomTestOptions& o : cases) {
@@ -80,7 +80,12 @@ TEST(Shard, MergedTestIsTheWholeTest) {
                     EXPECT_EQ(shards.back().shoesPlayed, 0);
                 }
             }
-            EXPECT_TRUE(SameTest(MergeTestShards(shards), whole));
+            const RandomTestResult merged = MergeTestShards(shards);
+            EXPECT_TRUE(SameTest(merged, whole));
+            EXPECT_EQ(merged.charts.Histogram(), whole.charts.Histogram());
+            EXPECT_EQ(merged.charts.HistogramLow(), whole.charts.HistogramLow());
+            EXPECT_EQ(merged.charts.MaxDrawdownUnits(), whole.charts.MaxDrawdownUnits());
+            EXPECT_EQ(merged.charts.MaxDrawdownCents(), whole.charts.MaxDrawdownCents());
         }
     }
     EXPECT_GE(losing, 2);  // the cases meant to stop early do
