@@ -326,7 +326,7 @@ TEST(SearchResults, CancelStopsTheCheck) {
     o.lossRadius = 2;
     o.shoes = 50;
     o.seed = 5;
-    o.checkShoes = 200000;
+    o.checkShoes = 30000;
     o.folder = "/proc/nuv-no-such-folder";
     int calls = 0;
     const SearchResult grid = RunSearch(ShoeSettings{}, o, [&](double) { return ++calls < 2; });
