@@ -5,9 +5,9 @@
 #   scripts/shard-parallel.sh N WORKDIR search|test [nuv-sim options ...]
 #
 # The shard files go to WORKDIR (shard-I.jsonl), a search's ranking file too; the merged report is
-# printed. Options after the command are nuv-sim's (--seed, --runs, --csv FILE, --json ...): give
-# --seed, or each shard picks its own from the clock and the merge refuses them. A --csv FILE
-# asked of a search gives the merged rows in FILE.
+# printed. Options after the command are nuv-sim's (--seed, --runs, --csv FILE, --json ...);
+# --seed is needed, so that every shard deals the shoes of the same work. A --csv FILE asked of a
+# search gives the merged rows in FILE.
 #
 # Environment:
 #   NUV_SIM        the nuv-sim to run (default: nuv-sim on the PATH)

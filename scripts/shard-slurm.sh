@@ -5,8 +5,8 @@
 #   scripts/shard-slurm.sh N WORKDIR search|test [nuv-sim options ...]
 #
 # WORKDIR must be a folder every node sees (a shared file system); the shard files go there as
-# shard-<I>.jsonl, a search's ranking file too, and the merged report to merged.out. Give --seed,
-# or each shard picks its own from the clock and the merge refuses them. --json and --csv FILE
+# shard-<I>.jsonl, a search's ranking file too, and the merged report to merged.out. --seed is
+# needed, so that every shard deals the shoes of the same work. --json and --csv FILE
 # (a search's rows; FILE on the shared file system) go to the merge. More sbatch options (a
 # partition, a time limit, --cpus-per-task) go in SBATCH_OPTS; NUV_SIM is the nuv-sim to run on
 # the nodes (default: nuv-sim on their PATH).
