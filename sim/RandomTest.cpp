@@ -16,6 +16,13 @@ namespace {
 // nothing measurable.
 constexpr std::int64_t kBlockShoes = 4096;
 
+// What the charts and the rows need of a shoe, kept small: its place follows from its index.
+struct KeptShoe {
+    int hands = 0;
+    int score = 0;
+    std::int64_t netCents = 0;
+};
+
 struct Tally {
     std::int64_t sum = 0;  // units won
     std::int64_t hands = 0;
@@ -43,7 +50,7 @@ struct BlockTally {
     Tally tail;                    // the run begun in the block that goes on after it
     std::int64_t played = 0;       // shoes played, from the block's first
     bool stopped = false;          // `stop` ended the block early
-    std::vector<ShoeRow> shoes;    // each shoe played, when the caller keeps them
+    std::vector<KeptShoe> shoes;   // each shoe played, when the caller keeps them
 };
 
 // Plays the shoes [begin, end) on `engine`, asking `stop` before each one.
@@ -64,9 +71,7 @@ BlockTally PlayBlock(CShoeEngine& engine, Game game, std::uint64_t seed, std::in
         run.sum += shoe.score;
         run.hands += shoe.hands;
         run.stats.Add(shoe, runIndex + 1, g % perRun + 1);
-        if (keep)
-            b.shoes.push_back(
-                {runIndex + 1, g % perRun + 1, shoe.hands, shoe.score, shoe.netCents});
+        if (keep) b.shoes.push_back({shoe.hands, shoe.score, shoe.netCents});
         ++b.played;
         if ((g + 1) % perRun != 0) continue;
         if (inHead) {
@@ -250,10 +255,15 @@ RandomTestResult RunRandomTest(const ShoeSettings& settings, const RandomTestOpt
             ended = !totals.Add(b, first + block * kBlockShoes, counted);
             done = first + block * kBlockShoes + b.played;
             // The shoes go to the charts and the caller in the order the test counts them.
+            const std::int64_t begin = first + block * kBlockShoes;
             for (std::size_t i = 0; keep && i < static_cast<std::size_t>(counted); ++i) {
-                const ShoeRow& row = b.shoes[i];
-                if (options.charts) result.charts.Add(row.score, row.netCents);
-                if (rows) rows(row);
+                const KeptShoe& k = b.shoes[i];
+                if (options.charts) result.charts.Add(k.score, k.netCents);
+                if (rows) {
+                    const std::int64_t g = begin + static_cast<std::int64_t>(i);
+                    rows({g / options.shoes + 1, g % options.shoes + 1, k.hands, k.score,
+                          k.netCents});
+                }
             }
             return !ended;
         },

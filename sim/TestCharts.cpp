@@ -38,12 +38,18 @@ void CTestCharts::Add(int score, std::int64_t netCents) {
     ++m_nShoes;
     m_units.Add(score);
     m_cents.Add(netCents);
-    AddToHistogram(score);
+    // The common case first: one unit a bin, and a score inside the range already seen.
+    const std::int64_t bin = static_cast<std::int64_t>(score) - m_nLow;
+    if (m_nBinWidth == 1 && bin >= 0 && bin < static_cast<std::int64_t>(m_bins.size())) {
+        ++m_bins[static_cast<std::size_t>(bin)];
+    } else {
+        AddToHistogram(score);
+    }
 
     const Point units{m_nShoes, m_units.total};
     const Point cents{m_nShoes, m_cents.total};
-    // Shoe n (from 1) falls in bucket (n - 1) / width.
-    std::int64_t bucket = (m_nShoes - 1) / m_nBucketWidth;
+    // Shoe n (from 1) falls in bucket (n - 1) / width; the width is a power of two.
+    std::int64_t bucket = (m_nShoes - 1) >> m_nBucketShift;
     if (bucket == kMaxBuckets) {
         // Every bucket is full: pairs of them become one bucket twice as wide.
         std::size_t kept = 0;
@@ -56,8 +62,8 @@ void CTestCharts::Add(int score, std::int64_t netCents) {
             m_buckets[kept] = merged;
         }
         m_buckets.resize(kept);
-        m_nBucketWidth *= 2;
-        bucket = (m_nShoes - 1) / m_nBucketWidth;
+        ++m_nBucketShift;
+        bucket = (m_nShoes - 1) >> m_nBucketShift;
     }
     if (bucket == static_cast<std::int64_t>(m_buckets.size())) {
         Bucket b;
@@ -136,7 +142,7 @@ void CTestCharts::AppendSummary(const CTestCharts& next) {
     m_cents.Append(next.m_cents);
     m_nShoes += next.m_nShoes;
     m_buckets.clear();
-    m_nBucketWidth = 1;
+    m_nBucketShift = 0;
 }
 
 std::string CTestCharts::SerializeSummary() const {

@@ -41,7 +41,7 @@ public:
     std::vector<Point> UnitsCurve() const { return Curve(&Bucket::units); }
     std::vector<Point> CentsCurve() const { return Curve(&Bucket::cents); }
     // Shoes in each bucket of the curves.
-    std::int64_t BucketShoes() const { return m_nBucketWidth; }
+    std::int64_t BucketShoes() const { return std::int64_t{1} << m_nBucketShift; }
 
     // The deepest fall of a running total from its highest point so far (the start, 0, counts),
     // in units and in cents; 0 when it never fell.
@@ -87,7 +87,7 @@ private:
     std::int64_t m_nShoes = 0;
     Running m_units, m_cents;
     std::vector<Bucket> m_buckets;
-    std::int64_t m_nBucketWidth = 1;
+    int m_nBucketShift = 0;  // each bucket holds 2^m_nBucketShift shoes
     std::int64_t m_nLow = 0;
     std::int64_t m_nBinWidth = 1;
     std::vector<std::int64_t> m_bins;
