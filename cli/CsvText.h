@@ -21,3 +21,23 @@ inline void SayCannotWrite(std::string_view command, const FileResult& failure) 
     std::cerr << fmt::format("nuv-sim {}: cannot write {}: {}\n", command, failure.path,
                              failure.reason);
 }
+
+// Opens `file` for the CSV at `path`, its first line `header`; says why not on standard error.
+inline bool OpenCsv(CAtomicFile& file, const std::string& path, std::string_view header,
+                    std::string_view command) {
+    if (const FileResult opened = file.Open(path); !opened) {
+        SayCannotWrite(command, opened);
+        return false;
+    }
+    file.Write(header);
+    return true;
+}
+
+// Puts the finished CSV in place; says why not on standard error.
+inline bool CommitCsv(CAtomicFile& file, std::string_view command) {
+    if (const FileResult written = file.Commit(); !written) {
+        SayCannotWrite(command, written);
+        return false;
+    }
+    return true;
+}

@@ -129,17 +129,14 @@ int CMergeCommand::Run() {
 
     if (!m_strCsv.empty()) {
         CAtomicFile csv;
-        if (const FileResult opened = csv.Open(m_strCsv); !opened)
-            return fail(fmt::format("cannot write {}: {}", opened.path, opened.reason));
-        csv.Write(kSearchCsvHeader);
+        if (!OpenCsv(csv, m_strCsv, kSearchCsvHeader, "merge")) return 1;
         for (const ShardFile* f : byShard) {
             if (!f->header.rows)
                 return fail(fmt::format("{}: shard {}/{} has no rows; run it with --csv", f->path,
                                         f->header.shard, f->header.shards));
             for (const SearchPoint& p : f->points) csv.Write(SearchPointCsv(p));
         }
-        if (const FileResult written = csv.Commit(); !written)
-            return fail(fmt::format("cannot write {}: {}", written.path, written.reason));
+        if (!CommitCsv(csv, "merge")) return 1;
     }
     std::vector<RankedPair> candidates;
     for (const ShardFile* f : byShard)

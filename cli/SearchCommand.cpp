@@ -141,11 +141,7 @@ int CSearchCommand::Run() {
     CAtomicFile csv;
     SearchPointSink points;
     if (!m_strCsv.empty()) {
-        if (const FileResult opened = csv.Open(m_strCsv); !opened) {
-            SayCannotWrite("search", opened);
-            return 1;
-        }
-        csv.Write(kSearchCsvHeader);
+        if (!OpenCsv(csv, m_strCsv, kSearchCsvHeader, "search")) return 1;
         points = [&](const SearchPoint& p) {
             csv.Write(SearchPointCsv(p));
             if (sharded) shard.points.push_back(p);
@@ -168,22 +164,11 @@ int CSearchCommand::Run() {
             points);
         seconds = progress.Seconds();
     }
-    if (!m_strCsv.empty()) {
-        if (const FileResult written = csv.Commit(); !written) {
-            SayCannotWrite("search", written);
-            return 1;
-        }
-    }
+    if (!m_strCsv.empty() && !CommitCsv(csv, "search")) return 1;
     if (sharded) {
         shard.header.cancelled = r.cancelled;
         shard.ranked = r.ranked;
-        if (const FileResult written = WriteFileAtomically(shard.path, ShardText(shard));
-            !written) {
-            SayCannotWrite("search", written);
-            return 1;
-        }
-        PrintShardReport(shard.header, shard.path, r.pointsDone, seconds, m_bJson);
-        return CInterrupt::ExitStatus(0);
+        return FinishShard(shard, r.pointsDone, seconds, m_bJson);
     }
     if (!r.fileError.ok()) {
         SayCannotWrite("search", r.fileError);
@@ -217,29 +202,4 @@ void PrintSearchReport(const SearchResult& r, double seconds, bool json) {
               << fmt::format("ranking file    {}\n", r.file.string());
     if (r.cancelled) std::cout << "cancelled       yes: the ranking covers the pairs tested\n";
     std::cout << CheckText(r.check);
-}
-
-void PrintShardReport(const ShardHeader& h, const std::string& path, std::int64_t done,
-                      double seconds, bool json) {
-    const char* unit = h.kind == "search" ? "pairs" : "shoes";
-    if (json) {
-        nlohmann::ordered_json j;
-        j["shard"] = h.shard;
-        j["shards"] = h.shards;
-        j["first"] = h.first;
-        j["end"] = h.end;
-        j[h.kind == "search" ? "points_done" : "shoes_played"] = done;
-        j["cancelled"] = h.cancelled;
-        j["seconds"] = seconds;
-        j["shard_file"] = path;
-        std::cout << JsonText(j) << '\n';
-        return;
-    }
-    std::cout << fmt::format("shard           {} of {} ({} {} to {}, from 0)\n", h.shard, h.shards,
-                             h.kind == "search" ? "points" : "runs", h.first,
-                             h.end == h.first ? h.first : h.end - 1)
-              << fmt::format("{:<16}{}\n", std::string(unit) + " done", done)
-              << fmt::format("seconds         {:.3f}\n", seconds)
-              << fmt::format("shard file      {}\n", path);
-    if (h.cancelled) std::cout << "cancelled       yes: run this shard again before the merge\n";
 }

@@ -31,9 +31,6 @@ private:
 
 // The search's report on standard output: a table, or one JSON object.
 void PrintSearchReport(const SearchResult& result, double seconds, bool json);
-// What a shard of a search or test did, `done` being its points tested or shoes played.
-void PrintShardReport(const ShardHeader& header, const std::string& path, std::int64_t done,
-                      double seconds, bool json);
 
 // The CSV of a search: its header, and a grid point's row.
 extern const char* const kSearchCsvHeader;

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/CsvText.h"
+#include "cli/Interrupt.h"
 #include "cli/JsonText.h"
 #include "platform/FileAccess.h"
 #include "sim/Shard.h"
@@ -106,6 +109,32 @@ bool ReadHeader(const Json& j, ShardHeader& h) {
            h.first >= 0 && h.end >= h.first;
 }
 
+// What a shard did, `done` being its points tested or shoes played.
+void PrintShardReport(const ShardHeader& h, const std::string& path, std::int64_t done,
+                      double seconds, bool json) {
+    const char* unit = h.kind == "search" ? "pairs" : "shoes";
+    if (json) {
+        nlohmann::ordered_json j;
+        j["shard"] = h.shard;
+        j["shards"] = h.shards;
+        j["first"] = h.first;
+        j["end"] = h.end;
+        j[h.kind == "search" ? "points_done" : "shoes_played"] = done;
+        j["cancelled"] = h.cancelled;
+        j["seconds"] = seconds;
+        j["shard_file"] = path;
+        std::cout << JsonText(j) << '\n';
+        return;
+    }
+    std::cout << fmt::format("shard           {} of {} ({} {} to {}, from 0)\n", h.shard, h.shards,
+                             h.kind == "search" ? "points" : "runs", h.first,
+                             h.end == h.first ? h.first : h.end - 1)
+              << fmt::format("{:<16}{}\n", std::string(unit) + " done", done)
+              << fmt::format("seconds         {:.3f}\n", seconds)
+              << fmt::format("shard file      {}\n", path);
+    if (h.cancelled) std::cout << "cancelled       yes: run this shard again before the merge\n";
+}
+
 }  // namespace
 
 void AddShardFlags(CLI::App& command, ShardOption& shard, std::string& out,
@@ -177,6 +206,23 @@ SearchOptions SearchOptionsOf(const ShardHeader& h) {
     o.game = h.game;
     o.checkShoes = h.checkShoes;
     return o;
+}
+
+ShardHeader TestShardHeader(const RandomTestOptions& o, const ShoeSettings& settings,
+                            const ShardOption& shard) {
+    ShardHeader h;
+    h.kind = "test";
+    h.shard = shard.index;
+    h.shards = shard.count;
+    h.seed = o.seed;
+    h.game = o.game;
+    h.runs = o.runs;
+    h.shoes = o.shoes;
+    h.settings = settings;
+    const ShardShare share = ShareOf(o.runs, shard.index, shard.count);
+    h.first = share.begin;
+    h.end = share.end;
+    return h;
 }
 
 std::string ShardFileName(const std::string& kind, const ShardOption& shard) {
@@ -291,4 +337,13 @@ bool ReadShardFile(const std::string& path, ShardFile& f, std::string& error) {
         t.cancelled = f.header.cancelled;
     }
     return true;
+}
+
+int FinishShard(const ShardFile& shard, std::int64_t done, double seconds, bool json) {
+    if (const FileResult written = WriteFileAtomically(shard.path, ShardText(shard)); !written) {
+        SayCannotWrite(shard.header.kind, written);
+        return 1;
+    }
+    PrintShardReport(shard.header, shard.path, done, seconds, json);
+    return CInterrupt::ExitStatus(0);
 }

@@ -60,6 +60,10 @@ ShardHeader SearchShardHeader(const SearchOptions& options, const ShoeSettings& 
                               const ShardOption& shard);
 SearchOptions SearchOptionsOf(const ShardHeader& header);
 
+// The header of shard `shard` of the test `options` (the whole test: all its runs).
+ShardHeader TestShardHeader(const RandomTestOptions& options, const ShoeSettings& settings,
+                            const ShardOption& shard);
+
 // The shard's default file name, "<kind>-shard-<I>-of-<N>.jsonl".
 std::string ShardFileName(const std::string& kind, const ShardOption& shard);
 
@@ -68,3 +72,7 @@ std::string ShardText(const ShardFile& file);
 
 // Reads a shard file; on failure returns false with `error` saying why (naming the file).
 bool ReadShardFile(const std::string& path, ShardFile& file, std::string& error);
+
+// Writes the shard's file and reports what the shard did; the command's exit status (1 when the
+// file cannot be written).
+int FinishShard(const ShardFile& shard, std::int64_t done, double seconds, bool json);

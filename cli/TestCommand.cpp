@@ -9,13 +9,11 @@
 #include "cli/Interrupt.h"
 #include "cli/JsonText.h"
 #include "cli/Progress.h"
-#include "cli/SearchCommand.h"
 #include "cli/SettingsFlags.h"
 #include "cli/StrictNumber.h"
 #include "platform/FileAccess.h"
 #include "sim/BlockScheduler.h"
 #include "sim/RandomTest.h"
-#include "sim/Shard.h"
 #include "sim/ShoeRandom.h"
 
 CTestCommand::CTestCommand(CLI::App& app)
@@ -57,20 +55,9 @@ int CTestCommand::Run() {
     ShardFile shard;
     const bool sharded = m_shard.count > 0;
     if (sharded) {
-        const ShardShare share = ShareOf(m_nRuns, m_shard.index, m_shard.count);
-        options.firstRun = share.begin + 1;
-        options.runs = share.end;
-        ShardHeader& h = shard.header;
-        h.kind = "test";
-        h.shard = m_shard.index;
-        h.shards = m_shard.count;
-        h.seed = options.seed;
-        h.game = options.game;
-        h.runs = m_nRuns;
-        h.shoes = m_nShoes;
-        h.settings = m_settings;
-        h.first = share.begin;
-        h.end = share.end;
+        shard.header = TestShardHeader(options, m_settings, m_shard);
+        options.firstRun = shard.header.first + 1;
+        options.runs = shard.header.end;
         shard.path = m_strOut.empty() ? ShardFileName("test", m_shard) : m_strOut;
     }
 
@@ -79,11 +66,7 @@ int CTestCommand::Run() {
     CAtomicFile csv;
     ShoeRowSink rows;
     if (!m_strCsv.empty()) {
-        if (const FileResult opened = csv.Open(m_strCsv); !opened) {
-            SayCannotWrite("test", opened);
-            return 1;
-        }
-        csv.Write("run,shoe,hands,score,yuan\n");
+        if (!OpenCsv(csv, m_strCsv, "run,shoe,hands,score,yuan\n", "test")) return 1;
         rows = [&csv](const ShoeRow& row) {
             csv.Write(fmt::format("{},{},{},{},{}\n", row.run, row.shoe, row.hands, row.score,
                                   CentsText(row.netCents)));
@@ -105,22 +88,11 @@ int CTestCommand::Run() {
             rows);
         seconds = progress.Seconds();
     }
-    if (!m_strCsv.empty()) {
-        if (const FileResult written = csv.Commit(); !written) {
-            SayCannotWrite("test", written);
-            return 1;
-        }
-    }
+    if (!m_strCsv.empty() && !CommitCsv(csv, "test")) return 1;
     if (sharded) {
         shard.header.cancelled = r.cancelled;
         shard.test = r;
-        if (const FileResult written = WriteFileAtomically(shard.path, ShardText(shard));
-            !written) {
-            SayCannotWrite("test", written);
-            return 1;
-        }
-        PrintShardReport(shard.header, shard.path, r.shoesPlayed, seconds, m_bJson);
-        return CInterrupt::ExitStatus(0);
+        return FinishShard(shard, r.shoesPlayed, seconds, m_bJson);
     }
     options.runs = m_nRuns;
     PrintTestReport(options, r, seconds, m_bJson);

@@ -75,45 +75,59 @@ private:
     std::chrono::steady_clock::time_point m_lastWrite;
 };
 
-// Shoes of one grid point's test, runs x shoes (saturated); 0 when it plays none.
-std::int64_t TestShoes(const SearchOptions& o) {
-    if (o.runs <= 0 || o.shoes <= 0) return 0;
-    return o.runs > std::numeric_limits<std::int64_t>::max() / o.shoes
-               ? std::numeric_limits<std::int64_t>::max()
-               : o.runs * o.shoes;
+// Fresh shoes the out-of-sample check plays for each ranked pair; 0 when it is skipped.
+std::int64_t CheckShoesEach(const SearchOptions& o) {
+    return o.checkShoes > 0 ? std::max(o.checkShoes, TestShoes(o.runs, o.shoes)) : 0;
 }
 
 // Tests each ranked pair again on `shoes` fresh shoes, as one run that never stops early, and
 // adds the rows to the result. `progress` gets the check's shoes played so far; false stops the
 // check where it is, keeping the rows done.
-void RunCheck(const ShoeSettings& base, const SearchOptions& o, const CRanking& ranking,
-              std::int64_t shoes, SearchResult& result,
-              const std::function<bool(double shoesDone)>& progress) {
-    RandomTestOptions test{1, shoes, CheckSeed(o.seed), o.threads, o.game};
+void RunCheck(const ShoeSettings& base, const SearchOptions& o, std::int64_t shoes,
+              SearchResult& result, const std::function<bool(double shoesDone)>& progress) {
+    const RandomTestOptions test{1, shoes, CheckSeed(o.seed), o.threads, o.game};
     double before = 0;
-    for (int rank = 1; rank <= CRanking::kRows; ++rank) {
-        const std::optional<RankedPair>& e = ranking.Ranked(rank);
-        if (!e) break;
+    for (const RankedPair& pair : result.ranked) {
         ShoeSettings settings = base;
-        settings.m_nWinStopMoney = e->win;
-        settings.m_nLossStopMoney = e->loss;
+        settings.m_nWinStopMoney = pair.win;
+        settings.m_nLossStopMoney = pair.loss;
         const RandomTestResult t = RunRandomTest(settings, test, [&](double f) {
             return progress(before + f * static_cast<double>(shoes));
         });
         if (t.cancelled) break;
         SearchCheck row;
-        row.rank = rank;
-        row.win = e->win;
-        row.loss = e->loss;
-        row.average = e->average;
-        row.yield = e->yield;
+        row.rank = static_cast<int>(result.check.size()) + 1;
+        row.win = pair.win;
+        row.loss = pair.loss;
+        row.average = pair.average;
+        row.yield = pair.yield;
         row.shoes = t.stats.Shoes();
         row.score = t.stats.Score();
         row.yuan = t.stats.Yuan();
-        row.checkYield = e->loss == 0 ? 0.0 : row.score.mean * 100.0 / e->loss;
+        row.checkYield = pair.loss == 0 ? 0.0 : row.score.mean * 100.0 / pair.loss;
         result.check.push_back(row);
         before += static_cast<double>(shoes);
     }
+}
+
+// The end of a search over its points, whole or merged from shards: the best pair and the ranked
+// pairs from the ranking, then the out-of-sample check unless the search was cancelled.
+// `shoesBefore` is the progress counted so far, of `allShoes`.
+void FinishSearch(const ShoeSettings& base, const SearchOptions& o, const CRanking& ranking,
+                  SearchResult& result, const SearchProgress& progress, double shoesBefore,
+                  double allShoes) {
+    result.ranked = ranking.RankedPairs();
+    if (!result.ranked.empty()) {
+        result.bestWin = result.ranked.front().win;
+        result.bestLoss = result.ranked.front().loss;
+        result.bestAverage = result.ranked.front().average;
+    }
+    result.bestYield = ranking.Threshold(1);
+    const std::int64_t checkEach = CheckShoesEach(o);
+    if (result.cancelled || checkEach == 0) return;
+    RunCheck(base, o, checkEach, result, [&](double checkDone) {
+        return !progress || progress((shoesBefore + checkDone) / allShoes);
+    });
 }
 
 }  // namespace
@@ -134,7 +148,7 @@ int CRanking::Offer(std::int32_t win, std::int32_t loss, float average, float yi
     if (firstLossRun != 0) return 0;
     int rank = 0;
     for (int r = 1; r <= kRows; ++r) {
-        if (yield > m_yield[r - 1]) {
+        if (yield > Threshold(r)) {
             rank = r;
             break;
         }
@@ -142,10 +156,8 @@ int CRanking::Offer(std::int32_t win, std::int32_t loss, float average, float yi
     if (rank == 0) return 0;
     for (int r = kRows - 1; r >= rank; --r) {
         if (m_rows[r - 1]) m_rows[r] = TruncateToBuffer(*m_rows[r - 1], kRowBuffer);
-        m_yield[r] = m_yield[r - 1];
         m_entries[r] = m_entries[r - 1];
     }
-    m_yield[rank - 1] = yield;
     m_entries[rank - 1] = RankedPair{win, loss, average, yield, point};
     m_rows[rank - 1] =
         fmt::format("{}\t{}\t{:.2f}\t{:.2f}\t{}", win, loss, average, yield, firstLossRun);
@@ -229,9 +241,8 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
     };
 
     // Progress counts shoes: the grid's, then the check's (assumed to test six pairs).
-    const std::int64_t testShoes = TestShoes(o);
-    const double pointShoes = static_cast<double>(testShoes);
-    const std::int64_t checkEach = o.checkShoes > 0 ? std::max(o.checkShoes, testShoes) : 0;
+    const double pointShoes = static_cast<double>(TestShoes(o.runs, o.shoes));
+    const std::int64_t checkEach = CheckShoesEach(o);
     const double gridShoes = static_cast<double>(count) * pointShoes;
     const double allShoes = std::max(
         1.0, gridShoes + static_cast<double>(CRanking::kRows) * static_cast<double>(checkEach));
@@ -271,11 +282,6 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
                 for (int r = rank; r <= CRanking::kRows; ++r) {
                     if (ranking.Row(r)) file.Set(std::to_string(r), *ranking.Row(r));
                 }
-                if (rank == 1) {
-                    result.bestWin = win;
-                    result.bestLoss = loss;
-                    result.bestAverage = average;
-                }
             }
             result.pointsDone += static_cast<std::int64_t>(tests.size());
             result.lastWin = pointWin(first + result.pointsDone - 1);
@@ -290,14 +296,8 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
                    progress(static_cast<double>(result.pointsDone) * pointShoes / allShoes);
         });
     result.cancelled = result.pointsDone < count;
-    result.bestYield = ranking.Threshold(1);
-    result.ranked = ranking.RankedPairs();
     file.Flush(true);
-    if (!result.cancelled && checkEach > 0) {
-        RunCheck(base, o, ranking, checkEach, result, [&](double checkDone) {
-            return !progress || progress((gridShoes + checkDone) / allShoes);
-        });
-    }
+    FinishSearch(base, o, ranking, result, progress, gridShoes, allShoes);
     return result;
 }
 
@@ -321,26 +321,15 @@ SearchResult MergeSearch(const ShoeSettings& base, const SearchOptions& o,
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const RankedPair& a, const RankedPair& b) { return a.point < b.point; });
     CRanking ranking;
-    for (const RankedPair& c : candidates) {
-        if (ranking.Offer(c.win, c.loss, c.average, c.yield, 0, c.point) == 1) {
-            result.bestWin = c.win;
-            result.bestLoss = c.loss;
-            result.bestAverage = c.average;
-        }
-    }
+    for (const RankedPair& c : candidates)
+        ranking.Offer(c.win, c.loss, c.average, c.yield, 0, c.point);
     for (int r = 1; r <= CRanking::kRows; ++r) {
         if (ranking.Row(r)) file.Set(std::to_string(r), *ranking.Row(r));
     }
-    result.bestYield = ranking.Threshold(1);
-    result.ranked = ranking.RankedPairs();
     file.SetProgress(result.pointsDone, result.gridPoints);
     file.Flush(true);
-    const std::int64_t checkEach = o.checkShoes > 0 ? std::max(o.checkShoes, TestShoes(o)) : 0;
-    if (checkEach > 0) {
-        const double allShoes =
-            static_cast<double>(CRanking::kRows) * static_cast<double>(checkEach);
-        RunCheck(base, o, ranking, checkEach, result,
-                 [&](double done) { return !progress || progress(done / allShoes); });
-    }
+    FinishSearch(base, o, ranking, result, progress, 0,
+                 std::max(1.0, static_cast<double>(CRanking::kRows) *
+                                   static_cast<double>(CheckShoesEach(o))));
     return result;
 }

@@ -149,14 +149,15 @@ public:
 
     // Row text of rank 1 to 6, if filled.
     const std::optional<std::string>& Row(int rank) const { return m_rows[rank - 1]; }
-    float Threshold(int rank) const { return m_yield[rank - 1]; }
+    // The yield of rank 1 to 6; 0 while the rank is empty.
+    float Threshold(int rank) const {
+        return m_entries[rank - 1] ? m_entries[rank - 1]->yield : 0.0f;
+    }
 
-    // The pair of rank 1 to 6 as offered, if filled; `point` is what Offer was given.
-    const std::optional<RankedPair>& Ranked(int rank) const { return m_entries[rank - 1]; }
+    // The ranked pairs as offered, best first; `point` is what Offer was given.
     std::vector<RankedPair> RankedPairs() const;
 
 private:
-    std::array<float, kRows> m_yield{};
     std::array<std::optional<std::string>, kRows> m_rows;
     std::array<std::optional<RankedPair>, kRows> m_entries;
 };

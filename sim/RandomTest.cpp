@@ -161,26 +161,26 @@ private:
     std::int64_t m_nClosedRuns;
 };
 
-// runs x shoes; counts beyond 2^63 cannot finish in any case, so they saturate.
-std::int64_t TotalShoes(const RandomTestOptions& o) {
-    return o.runs > std::numeric_limits<std::int64_t>::max() / o.shoes
-               ? std::numeric_limits<std::int64_t>::max()
-               : o.runs * o.shoes;
-}
-
 bool NothingToPlay(const RandomTestOptions& o) {
     return o.runs <= 0 || o.shoes <= 0 || o.firstRun < 1 || o.firstRun > o.runs;
 }
 
 // The index of the first shoe of run firstRun.
 std::int64_t FirstShoe(const RandomTestOptions& o) {
-    return std::min(TotalShoes(o),
+    return std::min(TestShoes(o.runs, o.shoes),
                     (o.firstRun - 1) > std::numeric_limits<std::int64_t>::max() / o.shoes
                         ? std::numeric_limits<std::int64_t>::max()
                         : (o.firstRun - 1) * o.shoes);
 }
 
 }  // namespace
+
+std::int64_t TestShoes(std::int64_t runs, std::int64_t shoes) {
+    if (runs <= 0 || shoes <= 0) return 0;
+    return runs > std::numeric_limits<std::int64_t>::max() / shoes
+               ? std::numeric_limits<std::int64_t>::max()
+               : runs * shoes;
+}
 
 std::int32_t RandomTestResult::TotalWinShown() const {
     return static_cast<std::int32_t>(
@@ -212,8 +212,8 @@ RandomTestResult RunRandomTestSequential(const ShoeSettings& settings,
     const std::int64_t first = FirstShoe(options);
     CShoeEngine engine(settings);
     const BlockTally b = PlayBlock(
-        engine, options.game, options.seed, options.shoes, first, TotalShoes(options),
-        [&] { return stop && stop(); }, false);
+        engine, options.game, options.seed, options.shoes, first,
+        TestShoes(options.runs, options.shoes), [&] { return stop && stop(); }, false);
     CTestTotals totals(options.shoes, first, result);
     std::int64_t counted = 0;
     if (totals.Add(b, first, counted) && b.stopped) totals.Cancel(first + b.played);
@@ -227,7 +227,7 @@ RandomTestResult RunRandomTest(const ShoeSettings& settings, const RandomTestOpt
     result.game = options.game;
     if (NothingToPlay(options)) return result;
     const std::int64_t first = FirstShoe(options);
-    const std::int64_t total = TotalShoes(options);
+    const std::int64_t total = TestShoes(options.runs, options.shoes);
     const std::int64_t blocks = (total - first - 1) / kBlockShoes + 1;
     CBlockScheduler scheduler(blocks, CBlockScheduler::WorkerCount(options.threads));
     std::vector<BlockTally> slots(scheduler.Window());
@@ -251,11 +251,11 @@ RandomTestResult RunRandomTest(const ShoeSettings& settings, const RandomTestOpt
         },
         [&](std::int64_t block) {
             const BlockTally& b = slots[scheduler.Slot(block)];
-            std::int64_t counted = 0;
-            ended = !totals.Add(b, first + block * kBlockShoes, counted);
-            done = first + block * kBlockShoes + b.played;
-            // The shoes go to the charts and the caller in the order the test counts them.
             const std::int64_t begin = first + block * kBlockShoes;
+            std::int64_t counted = 0;
+            ended = !totals.Add(b, begin, counted);
+            done = begin + b.played;
+            // The shoes go to the charts and the caller in the order the test counts them.
             for (std::size_t i = 0; keep && i < static_cast<std::size_t>(counted); ++i) {
                 const KeptShoe& k = b.shoes[i];
                 if (options.charts) result.charts.Add(k.score, k.netCents);

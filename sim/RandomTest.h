@@ -63,6 +63,10 @@ struct ShoeRow {
 // Called on the calling thread for every shoe the test counts, in order.
 using ShoeRowSink = std::function<void(const ShoeRow& row)>;
 
+// runs x shoes, the shoes of a whole test; 0 when it plays none. Counts beyond 2^63 could never
+// finish in any case, so they saturate.
+std::int64_t TestShoes(std::int64_t runs, std::int64_t shoes);
+
 // Plays runs x shoes random shoes of the options' game through the engine under `settings`,
 // stopping after the first run whose own sum, or the running total, is negative. The shoes are
 // played in blocks of a few thousand on the worker threads, a bounded number of blocks ahead of the
