@@ -135,6 +135,26 @@ void PrintShardReport(const ShardHeader& h, const std::string& path, std::int64_
     if (h.cancelled) std::cout << "cancelled       yes: run this shard again before the merge\n";
 }
 
+// What every shard header says: the work, and the shard's share of its `items` (grid points or
+// runs).
+ShardHeader WorkHeader(const char* kind, std::uint64_t seed, Game game, std::int64_t runs,
+                       std::int64_t shoes, const ShoeSettings& settings, const ShardOption& shard,
+                       std::int64_t items) {
+    ShardHeader h;
+    h.kind = kind;
+    h.shard = shard.index;
+    h.shards = shard.count;
+    h.seed = seed;
+    h.game = game;
+    h.runs = runs;
+    h.shoes = shoes;
+    h.settings = settings;
+    const ShardShare share = ShareOf(items, shard.index, shard.count);
+    h.first = share.begin;
+    h.end = share.end;
+    return h;
+}
+
 }  // namespace
 
 void AddShardFlags(CLI::App& command, ShardOption& shard, std::string& out,
@@ -174,23 +194,13 @@ void AddShardFlags(CLI::App& command, ShardOption& shard, std::string& out,
 
 ShardHeader SearchShardHeader(const SearchOptions& o, const ShoeSettings& settings,
                               const ShardOption& shard) {
-    ShardHeader h;
-    h.kind = "search";
-    h.shard = shard.index;
-    h.shards = shard.count;
-    h.seed = o.seed;
-    h.game = o.game;
-    h.runs = o.runs;
-    h.shoes = o.shoes;
-    h.settings = settings;
+    ShardHeader h = WorkHeader("search", o.seed, o.game, o.runs, o.shoes, settings, shard,
+                               EstimateSearch(o).gridPoints);
     h.win = o.win;
     h.loss = o.loss;
     h.winRadius = o.winRadius;
     h.lossRadius = o.lossRadius;
     h.checkShoes = o.checkShoes;
-    const ShardShare share = ShareOf(EstimateSearch(o).gridPoints, shard.index, shard.count);
-    h.first = share.begin;
-    h.end = share.end;
     return h;
 }
 
@@ -210,19 +220,7 @@ SearchOptions SearchOptionsOf(const ShardHeader& h) {
 
 ShardHeader TestShardHeader(const RandomTestOptions& o, const ShoeSettings& settings,
                             const ShardOption& shard) {
-    ShardHeader h;
-    h.kind = "test";
-    h.shard = shard.index;
-    h.shards = shard.count;
-    h.seed = o.seed;
-    h.game = o.game;
-    h.runs = o.runs;
-    h.shoes = o.shoes;
-    h.settings = settings;
-    const ShardShare share = ShareOf(o.runs, shard.index, shard.count);
-    h.first = share.begin;
-    h.end = share.end;
-    return h;
+    return WorkHeader("test", o.seed, o.game, o.runs, o.shoes, settings, shard, o.runs);
 }
 
 std::string ShardFileName(const std::string& kind, const ShardOption& shard) {
