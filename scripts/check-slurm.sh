@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Runs scripts/shard-slurm.sh on a real Slurm cluster of one node, this machine: starts munge,
+# slurmctld and slurmd as root from a generated configuration in a temporary folder, shards a
+# small search and a small test, waits for each merge job, and checks that the merged ranking
+# file, CSV and report are those of the same work run whole. The services are stopped at the end,
+# whatever happens.
+#
+#   scripts/check-slurm.sh [NUV_SIM]     (default: build/cli/nuv-sim)
+#
+# Without root or without the Slurm and munge programs it says so and skips (exit 0); when the
+# services do not start it skips too, except under CI=true, where that is a failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+sim=$(realpath "${1:-build/cli/nuv-sim}")
+deadline=${SLURM_CHECK_SECONDS:-240}  # for the two works together, queueing included
+
+skip() {
+    if [ "${CI:-}" = true ] && [ "${2:-}" = start ]; then
+        echo "FAIL: $1" >&2
+        exit 1
+    fi
+    echo "Slurm check skipped: $1"
+    exit 0
+}
+[ "$(id -u)" -eq 0 ] || skip "it starts munged, slurmctld and slurmd, which needs root"
+for program in munged slurmctld slurmd sbatch squeue scontrol; do
+    command -v "$program" >/dev/null || skip "$program is missing (scripts/setup.sh installs it)"
+done
+[ -x "$sim" ] || { echo "FAIL: no nuv-sim at $sim" >&2; exit 1; }
+
+# The job scripts read the shard files in the work folders, so everything lives under one
+# temporary folder that the jobs, run as root on this node, can reach.
+tmp=$(mktemp -d /tmp/nuv-slurm.XXXXXX)
+chmod 755 "$tmp"
+stop() {
+    local status=$?
+    for pidfile in "$tmp/slurmd.pid" "$tmp/slurmctld.pid" "$tmp/munged.pid"; do
+        [ -s "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null || true
+    done
+    # Give each service a few seconds to end on SIGTERM before the folder goes.
+    for _ in $(seq 50); do
+        local alive=0
+        for pidfile in "$tmp/slurmd.pid" "$tmp/slurmctld.pid" "$tmp/munged.pid"; do
+            [ -s "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null && alive=1
+        done
+        ((alive)) || break
+        sleep 0.1
+    done
+    if ((status != 0)); then
+        for log in slurmctld slurmd munged; do
+            [ -f "$tmp/$log.log" ] && { echo "--- $log.log (last lines)"; tail -n 20 "$tmp/$log.log"; }
+        done
+    fi
+    rm -rf "$tmp"
+    exit "$status"
+}
+trap stop EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# munge: a key of our own, the socket in the temporary folder; --force because that folder is
+# not where munged expects it.
+dd if=/dev/urandom of="$tmp/munge.key" bs=1024 count=1 status=none
+chmod 600 "$tmp/munge.key"
+munged --force --key-file="$tmp/munge.key" --socket="$tmp/munge.socket" \
+    --pid-file="$tmp/munged.pid" --log-file="$tmp/munged.log" --seed-file="$tmp/munged.seed" \
+    || skip "munged does not start (see above)" start
+
+host=$(hostname -s)
+cores=$(nproc)
+mkdir -p "$tmp/state" "$tmp/spool"
+cat >"$tmp/slurm.conf" <<EOF
+ClusterName=nuvcheck
+SlurmctldHost=$host
+SlurmUser=root
+SlurmdUser=root
+SlurmctldPort=${SLURM_CHECK_PORT:-16817}
+SlurmdPort=$((${SLURM_CHECK_PORT:-16817} + 1))
+AuthType=auth/munge
+AuthInfo=socket=$tmp/munge.socket
+CredType=cred/munge
+StateSaveLocation=$tmp/state
+SlurmdSpoolDir=$tmp/spool
+SlurmctldPidFile=$tmp/slurmctld.pid
+SlurmdPidFile=$tmp/slurmd.pid
+SlurmctldLogFile=$tmp/slurmctld.log
+SlurmdLogFile=$tmp/slurmd.log
+ProctrackType=proctrack/linuxproc
+TaskPlugin=task/none
+JobAcctGatherType=jobacct_gather/none
+AccountingStorageType=accounting_storage/none
+SchedulerType=sched/backfill
+SelectType=select/cons_tres
+SelectTypeParameters=CR_Core
+MpiDefault=none
+ReturnToService=2
+NodeName=$host NodeAddr=127.0.0.1 CPUs=$cores State=UNKNOWN
+PartitionName=check Nodes=$host Default=YES MaxTime=INFINITE State=UP
+EOF
+export SLURM_CONF=$tmp/slurm.conf
+slurmctld -f "$SLURM_CONF" || skip "slurmctld does not start" start
+slurmd -f "$SLURM_CONF" || skip "slurmd does not start" start
+
+# The node is ready when it is idle.
+for _ in $(seq 100); do
+    state=$(sinfo --noheader --nodes "$host" --format %T 2>/dev/null || true)
+    [ "$state" = idle ] && break
+    sleep 0.2
+done
+[ "$state" = idle ] || skip "the node did not become idle (state: ${state:-none})" start
+echo "Slurm: one node $host, $cores cores, configuration in $tmp"
+
+# The merge job of a shard-slurm.sh submission, from its report line.
+merge_job() { sed -n 's/.*merge: job \([0-9]*\);.*/\1/p' <<<"$1"; }
+# Waits until the job has left the queue; fails when the time is up.
+wait_for() {
+    local job=$1 end=$((SECONDS + deadline))
+    while squeue --noheader --jobs "$job" 2>/dev/null | grep -q .; do
+        if ((SECONDS > end)); then
+            echo "FAIL: job $job still queued or running after ${deadline}s" >&2
+            squeue >&2 || true
+            return 1
+        fi
+        sleep 0.5
+    done
+    local state
+    state=$(scontrol show job "$job" 2>/dev/null | sed -n 's/.*JobState=\([A-Z_]*\).*/\1/p')
+    [ -z "$state" ] || [ "$state" = COMPLETED ] || {
+        echo "FAIL: job $job ended $state" >&2
+        return 1
+    }
+}
+# The report without the figures that depend on the time taken or the file's place.
+report() { sed -E 's/"(seconds|shoes_per_second|file)":[^,}]*,?//g' "$1"; }
+same() {
+    if cmp -s "$1" "$2"; then
+        echo "same: $3"
+    else
+        echo "FAIL: $3 differs between the whole work and the merged shards" >&2
+        diff "$1" "$2" | head -20 >&2 || true
+        return 1
+    fi
+}
+
+search=(--win-radius 4 --loss-radius 3 --shoes 30 --seed 8 --check-shoes 2000 --game cards)
+test=(--runs 6 --shoes 400 --seed 11 --game cards)
+mkdir -p "$tmp/whole"
+"$sim" search "${search[@]}" --json --dir "$tmp/whole" --csv "$tmp/whole/search.csv" \
+    >"$tmp/whole/search.json"
+"$sim" test "${test[@]}" --json >"$tmp/whole/test.json"
+
+export NUV_SIM=$sim
+out=$(scripts/shard-slurm.sh 3 "$tmp/search" search "${search[@]}" --json \
+    --csv "$tmp/search/merged.csv")
+echo "$out"
+search_merge=$(merge_job "$out")
+out=$(scripts/shard-slurm.sh 4 "$tmp/test" test "${test[@]}" --json)
+echo "$out"
+test_merge=$(merge_job "$out")
+wait_for "$search_merge"
+wait_for "$test_merge"
+
+ranking=最优参数记录表_292_29.ini
+same "$tmp/whole/$ranking" "$tmp/search/$ranking" "search ranking file $ranking"
+same "$tmp/whole/search.csv" "$tmp/search/merged.csv" "search CSV"
+same <(report "$tmp/whole/search.json") <(report "$tmp/search/merged.out") "search report"
+same <(report "$tmp/whole/test.json") <(report "$tmp/test/merged.out") "test report"
+echo "Slurm check passed"
