@@ -32,23 +32,30 @@ done
 # temporary folder that the jobs, run as root on this node, can reach.
 tmp=$(mktemp -d /tmp/nuv-slurm.XXXXXX)
 chmod 755 "$tmp"
+# A service is gone once its process has ended (a zombie nobody has reaped yet counts as ended).
+running() {
+    local pid
+    pid=$(cat "$1" 2>/dev/null) || return 1
+    [ -n "$pid" ] && grep -qs '^State:[[:space:]]*[^Z]' "/proc/$pid/status"
+}
 stop() {
-    local status=$?
-    for pidfile in "$tmp/slurmd.pid" "$tmp/slurmctld.pid" "$tmp/munged.pid"; do
-        [ -s "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null || true
+    local status=$? pidfiles=("$tmp/slurmd.pid" "$tmp/slurmctld.pid" "$tmp/munged.pid")
+    for pidfile in "${pidfiles[@]}"; do
+        running "$pidfile" && kill "$(cat "$pidfile")" 2>/dev/null || true
     done
-    # Give each service a few seconds to end on SIGTERM before the folder goes.
+    # Each service gets five seconds to end on SIGTERM, then SIGKILL, before the folder goes.
     for _ in $(seq 50); do
         local alive=0
-        for pidfile in "$tmp/slurmd.pid" "$tmp/slurmctld.pid" "$tmp/munged.pid"; do
-            [ -s "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null && alive=1
-        done
+        for pidfile in "${pidfiles[@]}"; do running "$pidfile" && alive=1; done
         ((alive)) || break
         sleep 0.1
     done
+    for pidfile in "${pidfiles[@]}"; do
+        running "$pidfile" && kill -KILL "$(cat "$pidfile")" 2>/dev/null || true
+    done
     if ((status != 0)); then
-        for log in slurmctld slurmd munged; do
-            [ -f "$tmp/$log.log" ] && { echo "--- $log.log (last lines)"; tail -n 20 "$tmp/$log.log"; }
+        for log in "$tmp"/{slurmctld,slurmd,munged}.log "$tmp"/*/shard-*.log "$tmp"/*/merged.out; do
+            [ -f "$log" ] && { echo "--- $log (last lines)"; tail -n 20 "$log"; }
         done
     fi
     rm -rf "$tmp"
@@ -110,11 +117,11 @@ done
 [ "$state" = idle ] || skip "the node did not become idle (state: ${state:-none})" start
 echo "Slurm: one node $host, $cores cores, configuration in $tmp"
 
-# The merge job of a shard-slurm.sh submission, from its report line.
-merge_job() { sed -n 's/.*merge: job \([0-9]*\);.*/\1/p' <<<"$1"; }
-# Waits until the job has left the queue; fails when the time is up.
+# The shard array and the merge job of a shard-slurm.sh submission, from its report line.
+jobs_of() { sed -n 's/^shards: job array \([0-9]*\).*merge: job \([0-9]*\);.*/\1 \2/p' <<<"$1"; }
+# Waits until the job has left the queue; fails when the deadline (end, in SECONDS) has passed.
 wait_for() {
-    local job=$1 end=$((SECONDS + deadline))
+    local job=$1
     while squeue --noheader --jobs "$job" 2>/dev/null | grep -q .; do
         if ((SECONDS > end)); then
             echo "FAIL: job $job still queued or running after ${deadline}s" >&2
@@ -123,12 +130,13 @@ wait_for() {
         fi
         sleep 0.5
     done
-    local state
-    state=$(scontrol show job "$job" 2>/dev/null | sed -n 's/.*JobState=\([A-Z_]*\).*/\1/p')
-    [ -z "$state" ] || [ "$state" = COMPLETED ] || {
-        echo "FAIL: job $job ended $state" >&2
+    # A job array has a state per task; every one must have completed.
+    local states
+    states=$(scontrol show job "$job" 2>/dev/null | grep -o 'JobState=[A-Z_]*' | sort -u)
+    if [ -n "$states" ] && [ "$states" != JobState=COMPLETED ]; then
+        echo "FAIL: job $job ended:" $states >&2
         return 1
-    }
+    fi
 }
 # The report without the figures that depend on the time taken or the file's place.
 report() { sed -E 's/"(seconds|shoes_per_second|file)":[^,}]*,?//g' "$1"; }
@@ -150,15 +158,16 @@ mkdir -p "$tmp/whole"
 "$sim" test "${test[@]}" --json >"$tmp/whole/test.json"
 
 export NUV_SIM=$sim
+end=$((SECONDS + deadline))
 out=$(scripts/shard-slurm.sh 3 "$tmp/search" search "${search[@]}" --json \
     --csv "$tmp/search/merged.csv")
 echo "$out"
-search_merge=$(merge_job "$out")
+read -r search_shards search_merge < <(jobs_of "$out")
 out=$(scripts/shard-slurm.sh 4 "$tmp/test" test "${test[@]}" --json)
 echo "$out"
-test_merge=$(merge_job "$out")
-wait_for "$search_merge"
-wait_for "$test_merge"
+read -r test_shards test_merge < <(jobs_of "$out")
+# The shards first: when one fails, its merge would wait for ever.
+for job in "$search_shards" "$search_merge" "$test_shards" "$test_merge"; do wait_for "$job"; done
 
 ranking=最优参数记录表_292_29.ini
 same "$tmp/whole/$ranking" "$tmp/search/$ranking" "search ranking file $ranking"
