@@ -157,13 +157,15 @@ mkdir -p "$tmp/whole"
     >"$tmp/whole/search.json"
 "$sim" test "${test[@]}" --json >"$tmp/whole/test.json"
 
-export NUV_SIM=$sim
+# A relative path, as the README gives it: the script must make it absolute for the jobs.
+NUV_SIM=$(realpath --relative-to=. "$sim")
+export NUV_SIM
 end=$((SECONDS + deadline))
 out=$(scripts/shard-slurm.sh 3 "$tmp/search" search "${search[@]}" --json \
     --csv "$tmp/search/merged.csv")
 echo "$out"
 read -r search_shards search_merge < <(jobs_of "$out")
-out=$(scripts/shard-slurm.sh 4 "$tmp/test" test "${test[@]}" --json)
+out=$(scripts/shard-slurm.sh 4 "$tmp/test" test "${test[@]}" --json --csv "$tmp/test/rows.csv")
 echo "$out"
 read -r test_shards test_merge < <(jobs_of "$out")
 # The shards first: when one fails, its merge would wait for ever.
@@ -174,4 +176,8 @@ same "$tmp/whole/$ranking" "$tmp/search/$ranking" "search ranking file $ranking"
 same "$tmp/whole/search.csv" "$tmp/search/merged.csv" "search CSV"
 same <(report "$tmp/whole/search.json") <(report "$tmp/search/merged.out") "search report"
 same <(report "$tmp/whole/test.json") <(report "$tmp/test/merged.out") "test report"
+for i in 0 1 2 3; do
+    head -n 1 "$tmp/test/shard-$i.csv" | grep -qx 'run,shoe,hands,score,yuan' ||
+        { echo "FAIL: the test's shard $i wrote no CSV" >&2; exit 1; }
+done
 echo "Slurm check passed"
