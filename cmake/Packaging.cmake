@@ -62,7 +62,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # nuv_<version>_<architecture>.deb
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Not "games": an adviser plays nothing itself, and Debian keeps that section for /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
@@ -71,15 +72,16 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-arphic-ukai | fonts-arphic-gkai00mp, fonts-arphic-uming | fonts-arphic-gbsn00lp")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# CPack indents the lines after the summary and turns an empty line into the paragraph mark.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "baccarat betting adviser
- Follow one baccarat shoe from its first hand and click the result of every
- hand (Banker, Player or Tie). The adviser records the shoe in two grids,
- settles the advice it gave for that hand and says what to do on the next one:
- which side to back, with how many base units and how many yuan, or to sit the
- hand out. It keeps the score and the yield of its advice and ends the shoe on
- its stop rules.
- .
- The package holds the desktop program nuv and the command-line tool nuv-sim,
- which replays shoes, tests the strategy on random shoes and searches for the
- best stop thresholds, also in shards on several machines.")
+Follow one baccarat shoe from its first hand and click the result of every
+hand (Banker, Player or Tie). The adviser records the shoe in two grids,
+settles the advice it gave for that hand and says what to do on the next one:
+which side to back, with how many base units and how many yuan, or to sit the
+hand out. It keeps the score and the yield of its advice and ends the shoe on
+its stop rules.
+
+The package holds the desktop program nuv and the command-line tool nuv-sim,
+which replays shoes, tests the strategy on random shoes and searches for the
+best stop thresholds, also in shards on several machines.")
 include(CPack)

@@ -60,7 +60,7 @@ echo "-- desktop-file-validate, appstreamcli validate, lintian"
 desktop-file-validate "$tmp/root/usr/share/applications/nuv.desktop"
 appstreamcli validate --no-net "$metainfo"
 # Errors fail the check; warnings are shown and stay.
-lintian --fail-on error --suppress-tags running-with-root-privileges "$deb"
+lintian --fail-on error --info "$deb"
 
 echo "-- the manual page of nuv-sim names every subcommand and option of its help"
 sim=$build/cli/nuv-sim
