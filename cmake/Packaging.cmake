@@ -2,14 +2,15 @@
 # metadata, the changelog and copyright), and the package that `cpack -G DEB` makes from the build
 # folder. The program files themselves are installed by app/ and cli/.
 
-# The release of PROJECT_VERSION as seconds since 1970 (2026-12-13); the changelog and the
-# AppStream metadata both take their date from it.
+# The release of PROJECT_VERSION as seconds since 1970 (2026-12-13); the changelog, the manual
+# pages and the AppStream metadata take their date from it.
 set(NUV_RELEASE_EPOCH 1797120000)
 
 set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
 set(ENV{SOURCE_DATE_EPOCH} ${NUV_RELEASE_EPOCH})  # string(TIMESTAMP) then reads this, not the clock
 string(TIMESTAMP NUV_RELEASE_DATE "%Y-%m-%d" UTC)
 string(TIMESTAMP NUV_RELEASE_DATE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
+string(TIMESTAMP NUV_RELEASE_MONTH "%B %Y" UTC)
 set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
 
 set(NUV_MAINTAINER "The nuv maintainers <maintainers@users.noreply.c-seed-a6e796af.example>")
@@ -36,7 +37,8 @@ if(NUV_BUILD_GUI)
 endif()
 set(nuv_packaging_files ${nuv_packaging_dir}/changelog.gz)
 foreach(page IN LISTS nuv_manual_pages)
-    nuv_gzip(${PROJECT_SOURCE_DIR}/man/${page}.1 ${nuv_packaging_dir}/${page}.1.gz)
+    configure_file(${PROJECT_SOURCE_DIR}/man/${page}.1.in ${nuv_packaging_dir}/${page}.1 @ONLY)
+    nuv_gzip(${nuv_packaging_dir}/${page}.1 ${nuv_packaging_dir}/${page}.1.gz)
     list(APPEND nuv_packaging_files ${nuv_packaging_dir}/${page}.1.gz)
     install(FILES ${nuv_packaging_dir}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()

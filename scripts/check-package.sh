@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build folder with cpack, validates it (desktop entry, AppStream
 # metadata, lintian, the manual page against nuv-sim's help), installs it with apt-get, runs the
-# installed nuv-sim and the installed nuv without a display, and removes the package again,
-# whatever happens.
+# installed nuv-sim and the installed nuv without a display, and removes the package again (one
+# installed before included), whatever happens.
 #
 #   scripts/check-package.sh [BUILD_DIR]     (default: build; the package goes to BUILD_DIR/package)
 set -euo pipefail
@@ -76,9 +76,9 @@ for sub in $subcommands; do
 done
 
 echo "-- apt-get install"
+installed=1  # from here on the package is purged at the end, even after a half-done install
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall "$deb" \
     >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log"; fail "apt-get could not install $deb"; }
-installed=1
 [ "$(dpkg-query -W -f '${Version}' nuv)" = "$version" ] || fail "nuv $version is not installed"
 
 echo "-- the installed nuv-sim"

@@ -7,8 +7,8 @@
 #
 #   scripts/check-slurm.sh [NUV_SIM]     (default: build/cli/nuv-sim)
 #
-# Without root or without the Slurm and munge programs it says so and skips (exit 0); when the
-# services do not start it skips too, except under CI=true, where that is a failure.
+# Without root it says so and skips (exit 0). Without the Slurm and munge programs, or when the
+# services do not start, it skips too, except under CI=true, where that is a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sim=$(realpath "${1:-build/cli/nuv-sim}")
@@ -24,7 +24,8 @@ skip() {
 }
 [ "$(id -u)" -eq 0 ] || skip "it starts munged, slurmctld and slurmd, which needs root"
 for program in munged slurmctld slurmd sbatch squeue scontrol; do
-    command -v "$program" >/dev/null || skip "$program is missing (scripts/setup.sh installs it)"
+    command -v "$program" >/dev/null ||
+        skip "$program is missing (scripts/setup.sh installs it)" start
 done
 [ -x "$sim" ] || { echo "FAIL: no nuv-sim at $sim" >&2; exit 1; }
 
