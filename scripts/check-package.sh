@@ -87,7 +87,7 @@ echo "-- the installed nuv-sim"
 [ "$(wc -l <"$tmp/replay.txt")" -gt 12 ] || fail "the replay printed less than a row a hand"
 /usr/bin/nuv-sim test --runs 2 --shoes 2000 --seed 7 --json >"$tmp/test.json"
 grep -q '"shoes_played":' "$tmp/test.json" || fail "the test printed no report: $(cat "$tmp/test.json")"
-man -w nuv-sim >/dev/null && man -w nuv >/dev/null || fail "man finds no page of nuv or nuv-sim"
+for page in nuv nuv-sim; do man -w "$page" >/dev/null || fail "man finds no page of $page"; done
 # Completion as an interactive bash does it, through bash-completion's loader.
 completion=$(bash -c 'source /usr/share/bash-completion/bash_completion
     _completion_loader nuv-sim

@@ -42,7 +42,7 @@ running() {
 stop() {
     local status=$? pidfiles=("$tmp/slurmd.pid" "$tmp/slurmctld.pid" "$tmp/munged.pid")
     for pidfile in "${pidfiles[@]}"; do
-        running "$pidfile" && kill "$(cat "$pidfile")" 2>/dev/null || true
+        if running "$pidfile"; then kill "$(cat "$pidfile")" 2>/dev/null || true; fi
     done
     # Each service gets five seconds to end on SIGTERM, then SIGKILL, before the folder goes.
     for _ in $(seq 50); do
@@ -52,7 +52,7 @@ stop() {
         sleep 0.1
     done
     for pidfile in "${pidfiles[@]}"; do
-        running "$pidfile" && kill -KILL "$(cat "$pidfile")" 2>/dev/null || true
+        if running "$pidfile"; then kill -KILL "$(cat "$pidfile")" 2>/dev/null || true; fi
     done
     if ((status != 0)); then
         for log in "$tmp"/{slurmctld,slurmd,munged}.log "$tmp"/*/shard-*.log "$tmp"/*/merged.out; do
@@ -135,7 +135,7 @@ wait_for() {
     local states
     states=$(scontrol show job "$job" 2>/dev/null | grep -o 'JobState=[A-Z_]*' | sort -u)
     if [ -n "$states" ] && [ "$states" != JobState=COMPLETED ]; then
-        echo "FAIL: job $job ended:" $states >&2
+        echo "FAIL: job $job ended:" "${states//$'\n'/ }" >&2
         return 1
     fi
 }

@@ -26,6 +26,7 @@ shard_args=() merge_args=()
 while [ $# -gt 0 ]; do
     case $1 in
     --csv)
+        # shellcheck disable=SC2016 # the job's shell expands it
         shard_args+=(--csv 'shard-${SLURM_ARRAY_TASK_ID}.csv')
         if [ "$command" = search ]; then merge_args+=(--csv "$(realpath -m "$2")"); fi
         shift 2
