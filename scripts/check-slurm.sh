@@ -15,17 +15,31 @@ sim=$(realpath "${1:-build/cli/nuv-sim}")
 deadline=${SLURM_CHECK_SECONDS:-240}  # for the two works together, queueing included
 
 skip() {
-    if [ "${CI:-}" = true ] && [ "${2:-}" = start ]; then
-        echo "FAIL: $1" >&2
-        exit 1
-    fi
     echo "Slurm check skipped: $1"
     exit 0
 }
+# The last lines of the services' logs and of the jobs' output, once.
+logs_shown=0
+show_logs() {
+    [ -n "${tmp:-}" ] && ((!logs_shown)) || return 0
+    logs_shown=1
+    for log in "$tmp"/{slurmctld,slurmd,munged}.log "$tmp"/*/shard-*.log "$tmp"/*/merged.out; do
+        if [ -f "$log" ]; then echo "--- $log (last lines)"; tail -n 20 "$log"; fi
+    done
+}
+# What CI must have: there it fails the run, elsewhere the check is skipped.
+unavailable() {
+    show_logs
+    if [ "${CI:-}" = true ]; then
+        echo "FAIL: $1" >&2
+        exit 1
+    fi
+    skip "$1"
+}
 [ "$(id -u)" -eq 0 ] || skip "it starts munged, slurmctld and slurmd, which needs root"
-for program in munged slurmctld slurmd sbatch squeue scontrol; do
+for program in munged slurmctld slurmd sbatch squeue sinfo scontrol; do
     command -v "$program" >/dev/null ||
-        skip "$program is missing (scripts/setup.sh installs it)" start
+        unavailable "$program is missing (scripts/setup.sh installs it)"
 done
 [ -x "$sim" ] || { echo "FAIL: no nuv-sim at $sim" >&2; exit 1; }
 
@@ -54,11 +68,7 @@ stop() {
     for pidfile in "${pidfiles[@]}"; do
         if running "$pidfile"; then kill -KILL "$(cat "$pidfile")" 2>/dev/null || true; fi
     done
-    if ((status != 0)); then
-        for log in "$tmp"/{slurmctld,slurmd,munged}.log "$tmp"/*/shard-*.log "$tmp"/*/merged.out; do
-            [ -f "$log" ] && { echo "--- $log (last lines)"; tail -n 20 "$log"; }
-        done
-    fi
+    if ((status != 0)); then show_logs; fi
     rm -rf "$tmp"
     exit "$status"
 }
@@ -72,7 +82,7 @@ dd if=/dev/urandom of="$tmp/munge.key" bs=1024 count=1 status=none
 chmod 600 "$tmp/munge.key"
 munged --force --key-file="$tmp/munge.key" --socket="$tmp/munge.socket" \
     --pid-file="$tmp/munged.pid" --log-file="$tmp/munged.log" --seed-file="$tmp/munged.seed" \
-    || skip "munged does not start (see above)" start
+    || unavailable "munged does not start (see above)"
 
 host=$(hostname -s)
 cores=$(nproc)
@@ -106,8 +116,8 @@ NodeName=$host NodeAddr=127.0.0.1 CPUs=$cores State=UNKNOWN
 PartitionName=check Nodes=$host Default=YES MaxTime=INFINITE State=UP
 EOF
 export SLURM_CONF=$tmp/slurm.conf
-slurmctld -f "$SLURM_CONF" || skip "slurmctld does not start" start
-slurmd -f "$SLURM_CONF" || skip "slurmd does not start" start
+slurmctld -f "$SLURM_CONF" || unavailable "slurmctld does not start"
+slurmd -f "$SLURM_CONF" || unavailable "slurmd does not start"
 
 # The node is ready when it is idle.
 for _ in $(seq 100); do
@@ -115,7 +125,7 @@ for _ in $(seq 100); do
     [ "$state" = idle ] && break
     sleep 0.2
 done
-[ "$state" = idle ] || skip "the node did not become idle (state: ${state:-none})" start
+[ "$state" = idle ] || unavailable "the node did not become idle (state: ${state:-none})"
 echo "Slurm: one node $host, $cores cores, configuration in $tmp"
 
 # The shard array and the merge job of a shard-slurm.sh submission, from its report line.
