@@ -67,6 +67,9 @@ lintian --fail-on error --info "$deb"
 echo "-- the manual page of nuv-sim names every subcommand and option of its help"
 sim=$build/cli/nuv-sim
 page=$(MANWIDTH=200 man -l "$tmp/root/usr/share/man/man1/nuv-sim.1.gz" 2>/dev/null)
+for section in SYNOPSIS COMMANDS OPTIONS "EXIT STATUS" FILES; do
+    grep -qx "$section" <<<"$page" || fail "the manual page of nuv-sim has no $section"
+done
 subcommands=$("$sim" --help | sed -n '/^Subcommands:/,$p' | awk 'NR > 1 && NF {print $1}')
 [ -n "$subcommands" ] || fail "nuv-sim --help lists no subcommands"
 for sub in $subcommands; do
