@@ -4,9 +4,14 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -445,3 +450,21 @@ TEST(QtPrompter, QuestionButtonsReadInChineseAndCaptionsStandAsGiven) {
     CnuvDlg dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("百家乐投注顾问 3.1.2"));
 }
+
+namespace {
+
+// Qt's own texts and dates are Chinese whatever the machine's language (the test program runs the
+// application set-up the program runs).
+TEST(QtTexts, AreChineseWhateverTheLocale) {
+    EXPECT_EQ(QLocale().monthName(3), QStringLiteral("三月"));
+    EXPECT_EQ(QLocale()
+                  .toString(QDate(2026, 3, 1), QLocale::LongFormat)
+                  .contains(QStringLiteral("2026年3月1日")),
+              true)
+        << QLocale().toString(QDate(2026, 3, 1), QLocale::LongFormat).toStdString();
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("文件夹"));
+    EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(),
+              QStringLiteral("取消"));
+}
+
+}  // namespace
