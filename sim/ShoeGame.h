@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/Settings.h"
+#include "engine/TableBets.h"
 
 class CShoeEngine;
 
@@ -32,17 +33,6 @@ struct ShoeOutcome {
     double CommissionYuan() const { return static_cast<double>(commissionCents) / 100.0; }
     friend bool operator==(const ShoeOutcome&, const ShoeOutcome&) = default;
 };
-
-// What the advice line tells the player to put on the hand about to be entered, in yuan: stake x
-// base unit on the advised side; when that is below the table minimum, that amount plus the
-// minimum on the advised side and the minimum on the other. Nothing before the fifth hand, on a
-// pause, or once the shoe is over (as IsShoeOver left the record). A bet that would be zero or
-// less (only a table minimum, or a base unit, of zero or less allows it) is no bet.
-struct TableBets {
-    std::int64_t banker = 0;
-    std::int64_t player = 0;
-};
-TableBets AdvisedBets(const CShoeEngine& engine);
 
 // The money of `bets` when `winner` comes out: a winning banker bet pays 0.95 of its amount (the
 // other 0.05 is the commission), a winning player bet pays 1:1, a tie returns both bets.

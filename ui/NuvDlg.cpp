@@ -392,7 +392,7 @@ void CnuvDlg::OnConfigure() {
                            CPrompter::Icon::Warning);
     }
     // New limits or stop rules may end or reopen the shoe, and change the amounts advised.
-    RecordChanged();
+    m_shoe.SettingsChanged();
 }
 
 // --- the random test of the strategy (button "随机测试") ---

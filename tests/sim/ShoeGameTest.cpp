@@ -40,39 +40,6 @@ TEST(ShoeGame, GameNames) {
         EXPECT_EQ(ParseGame(word), std::nullopt) << '"' << word << '"';
 }
 
-// The bets of the advice line for the next hand, after the hands given (replay letters).
-TEST(ShoeGame, AdvisedBets) {
-    struct Case {
-        const char* name;
-        ShoeSettings settings;
-        const char* hands;
-        std::int64_t banker, player;
-    };
-    const Case cases[] = {
-        {"nothing before the fifth hand", {}, "ZZZ", 0, 0},
-        {"banker 1 unit below the minimum: split", {}, "ZZZZ", 300, 200},
-        {"player 1 unit below the minimum: split", {}, "XXXX", 200, 300},
-        {"pause: no bet", {}, "ZXZX", 0, 0},
-        {"2 units equal to the minimum: one bet", {}, "ZZZZZ", 200, 0},
-        {"unit 50 at minimum 50: one bet", Limits(50, 20000), "ZZZZ", 50, 0},
-        {"unit 150 at minimum 150: one bet", Limits(150, 30000), "XXXX", 0, 150},
-        {"shoe over: no bet", WinStop(1), "ZZZZZ", 0, 0},
-        {"zero minimum: a bet of 0 is no bet", Limits(0, 20000), "ZZZZ", 0, 0},
-        {"negative minimum: no negative bets", Limits(-100, 20000), "ZZZZ", 0, 0},
-        {"amounts past 32 bits", Limits(2147483647, 2147483647), "ZZZZZ",
-         2 * 10737418 + 2147483647ll, 2147483647},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CShoeEngine engine(c.settings);
-        engine.Replay(c.hands);
-        engine.IsShoeOver();  // as the loop asks before every hand
-        const TableBets bets = AdvisedBets(engine);
-        EXPECT_EQ(bets.banker, c.banker);
-        EXPECT_EQ(bets.player, c.player);
-    }
-}
-
 TEST(ShoeGame, SettleBets) {
     struct Case {
         TableBets bets;
