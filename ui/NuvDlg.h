@@ -29,7 +29,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 struct FileResult;
-struct RandomTestResult;
+struct RandomTrialResult;
 
 namespace Ui {
 class CnuvDlg;
@@ -174,7 +174,7 @@ private:
     // Shows a finished random test: its two results in the edits and its last shoe, replayed
     // under the settings it was played with, in the record.
     void ShowTestResult(const ShoeSettings& settings, std::uint64_t seed,
-                        const RandomTestResult& result);
+                        const RandomTrialResult& result);
     // The game the menu chose for the random test and the search.
     Game TestGame() const;
 

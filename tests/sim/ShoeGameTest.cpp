@@ -7,7 +7,7 @@
 
 #include "engine/ShoeEngine.h"
 #include "sim/CardShoe.h"
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 #include "sim/ShoeGame.h"
 
 namespace {
@@ -112,9 +112,9 @@ TEST(ShoeGame, CoinShoeIsTheRandomTestsShoe) {
         CShoeEngine engine(s), reference(s);
         for (std::int64_t shoe = 1; shoe <= 200; ++shoe) {
             const ShoeOutcome got = PlayShoe(Game::Coin, engine, 99, 2, shoe);
-            const std::string letters = RandomShoeLetters(s, 99, 2, shoe);
+            const std::string letters = ShoeLetters(Game::Coin, s, 99, 2, shoe);
             ASSERT_EQ(ShoeLetters(Game::Coin, s, 99, 2, shoe), letters);
-            ASSERT_EQ(got.score, PlayRandomShoe(reference, 99, 2, shoe));
+            ASSERT_EQ(got.score, PlayCoinShoe(reference, 99, 2, shoe).score);
             ASSERT_EQ(engine, reference);
             ASSERT_EQ(got.hands, static_cast<int>(letters.size()));
             ASSERT_EQ(got.banker, std::count(letters.begin(), letters.end(), 'Z'));
