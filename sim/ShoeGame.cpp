@@ -88,7 +88,6 @@ BetSettlement SettleBets(const TableBets& bets, int winner) {
 
 ShoeOutcome PlayCoinShoe(CShoeEngine& engine, std::uint64_t seed, std::int64_t run,
                          std::int64_t shoe) {
-    // The same loop as PlayRandomShoe, counting the sides as it goes.
     CShoeRandom coin(seed, run, shoe);
     engine.m_bSimulating = 1;
     engine.ResetShoe();

@@ -45,8 +45,8 @@ BetSettlement SettleBets(const TableBets& bets, int winner);
 // Plays shoe `shoe` of run `run` (both from 1) of a test with `seed` on `engine` from a reset to
 // its end, with m_bSimulating set, and counts its money.
 //
-// The coin game plays exactly the shoe PlayRandomShoe plays (same hands, same score); its money is
-// score x base unit with no commission.
+// The coin game flips the shoe's own coin (CShoeRandom) for every hand; its money is score x base
+// unit with no commission.
 ShoeOutcome PlayCoinShoe(CShoeEngine& engine, std::uint64_t seed, std::int64_t run,
                          std::int64_t shoe);
 // The card game deals a CCardShoe for (seed, run, shoe) coup by coup into the engine, ties as

@@ -9,6 +9,7 @@
 #include "sim/CardShoe.h"
 #include "sim/RandomTrial.h"
 #include "sim/ShoeGame.h"
+#include "sim/ShoeRandom.h"
 
 namespace {
 
@@ -106,15 +107,19 @@ TEST(ShoeGame, MoneyOfHandBuiltShoes) {
     }
 }
 
-// The coin game plays the random test's own shoes: same hands, same score, money score x unit.
-TEST(ShoeGame, CoinShoeIsTheRandomTestsShoe) {
+// The coin game: the shoe's hands are the coin flips of its own stream, and its record is the one
+// a replay of its letters through the pipeline gives; money score x unit.
+TEST(ShoeGame, CoinShoeIsItsStreamReplayed) {
     for (const ShoeSettings& s : {ShoeSettings{}, Limits(50, 20000), NoStops()}) {
         CShoeEngine engine(s), reference(s);
+        reference.m_bSimulating = 1;
         for (std::int64_t shoe = 1; shoe <= 200; ++shoe) {
             const ShoeOutcome got = PlayShoe(Game::Coin, engine, 99, 2, shoe);
             const std::string letters = ShoeLetters(Game::Coin, s, 99, 2, shoe);
-            ASSERT_EQ(ShoeLetters(Game::Coin, s, 99, 2, shoe), letters);
-            ASSERT_EQ(got.score, PlayCoinShoe(reference, 99, 2, shoe).score);
+            CShoeRandom coin(99, 2, shoe);
+            for (const char letter : letters)
+                ASSERT_EQ(SideOfReplayLetter(letter), coin.NextSide());
+            reference.Replay(letters);
             ASSERT_EQ(engine, reference);
             ASSERT_EQ(got.hands, static_cast<int>(letters.size()));
             ASSERT_EQ(got.banker, std::count(letters.begin(), letters.end(), 'Z'));
