@@ -27,7 +27,7 @@
 #include "platform/UserFolders.h"
 #include "settings/ConfigDlg.h"
 #include "settings/SettingsStore.h"
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 #include "sim/ShoeRandom.h"
 #include "ui/AboutDlg.h"
 #include "ui/Artwork.h"
@@ -446,6 +446,7 @@ void CnuvDlg::OnConfigure() {
                            CPrompter::Icon::Warning);
     }
     // New limits or stop rules may end or reopen the shoe, and change the amounts advised.
+    m_shoe.SettingsChanged();
     RecordChanged();
 }
 
@@ -460,8 +461,8 @@ void CnuvDlg::RunRandomTest() {
     if (m_shoe.m_bSimulating) return;
     if (!UpdateData(true)) return;
     const ShoeSettings settings = m_settings;  // what the worker threads read
-    const RandomTestOptions options{m_nTestTimes, m_nTestShoes, NextSeed(), 0, TestGame(), true};
-    RandomTestResult result;
+    const RandomTrialOptions options{m_nTestTimes, m_nTestShoes, NextSeed(), 0, TestGame(), true};
+    RandomTrialResult result;
     {
         CSimulating simulating(m_shoe);
         UpdateData(false);
@@ -469,7 +470,7 @@ void CnuvDlg::RunRandomTest() {
         RunInBackground(this, Prompter(), QStringLiteral("随机测试"),
                         QStringLiteral("正在测试%1次 %2靴……").arg(m_nTestTimes).arg(m_nTestShoes),
                         [&](const WorkProgress& progress) {
-                            result = ::RunRandomTest(settings, options, progress);
+                            result = ::RunRandomTrial(settings, options, progress);
                         });
         ShowTestResult(settings, options.seed, result);
     }
@@ -488,7 +489,7 @@ void CnuvDlg::RunRandomTest() {
 }
 
 void CnuvDlg::ShowTestResult(const ShoeSettings& settings, std::uint64_t seed,
-                             const RandomTestResult& result) {
+                             const RandomTrialResult& result) {
     m_nTotalWin = result.TotalWinShown();
     m_nFirstLossRun = static_cast<std::int32_t>(result.firstLossRun);  // at most the runs asked
     if (result.lastRun > 0) {
@@ -502,7 +503,7 @@ void CnuvDlg::ShowTestResult(const ShoeSettings& settings, std::uint64_t seed,
     // total, and the commission paid. The coin game's money is just the score, so it shows none.
     QString money;
     if (result.game == Game::Cards && result.shoesPlayed > 0) {
-        const CTestStats& st = result.stats;
+        const CTrialStats& st = result.stats;
         const Estimate perShoe = st.Yuan();
         const double shoes = static_cast<double>(st.Shoes());
         const auto yuan = [](double v) { return QString::number(v, 'f', 2); };

@@ -28,7 +28,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
-struct RandomTestResult;
+struct RandomTrialResult;
 
 // What the window takes from outside that a test pins down. Each left empty is the real thing.
 struct WindowSeams {
@@ -199,7 +199,7 @@ private:
     // Shows a finished random test: its two results in the edits and its last shoe, replayed
     // under the settings it was played with, in the record.
     void ShowTestResult(const ShoeSettings& settings, std::uint64_t seed,
-                        const RandomTestResult& result);
+                        const RandomTrialResult& result);
     // The game the menu chose for the random test and the search.
     Game TestGame() const;
 

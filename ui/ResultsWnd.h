@@ -15,8 +15,8 @@ class QTabWidget;
 class QTableWidget;
 class QTimer;
 class QValueAxis;
-struct RandomTestOptions;
-struct RandomTestResult;
+struct RandomTrialOptions;
+struct RandomTrialResult;
 struct SearchOptions;
 struct SearchResult;
 
@@ -34,7 +34,7 @@ public:
     ~CResultsWnd() override;
 
     // Shows the test asked for by `options`, with its charts when it kept them, and turns to it.
-    void ShowTest(const RandomTestOptions& options, const RandomTestResult& result);
+    void ShowTest(const RandomTrialOptions& options, const RandomTrialResult& result);
     // Shows the search asked for by `options` and turns to it.
     void ShowSearch(const SearchOptions& options, const SearchResult& result);
 
