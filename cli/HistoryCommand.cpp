@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "cli/JsonText.h"
 #include "cli/ReplayCommand.h"
+#include "cli/StrictNumber.h"
 #include "engine/ShoeEngine.h"
 #include "history/LiveShoe.h"
 #include "platform/UserFolders.h"
@@ -94,10 +96,12 @@ CHistoryCommand::CHistoryCommand(CLI::App& app)
           "history", "List the shoes the window has finished, or replay one of them.")) {
     m_pCommand->add_flag("--json", m_bJson, "one JSON object per line");
     m_pCommand->add_option("--shoe", m_nShoe, "replay shoe N of the list (1 = the oldest)")
-        ->check(CLI::PositiveNumber);
-    m_pCommand->add_option("--data-dir", m_strFolder,
-                           "the folder of history.csv (default: $XDG_DATA_HOME/nuv, or "
-                           "~/.local/share/nuv)");
+        ->transform(StrictInteger(1, std::numeric_limits<int>::max()));
+    m_pCommand
+        ->add_option("--data-dir", m_strFolder,
+                     "the folder of history.csv (default: $XDG_DATA_HOME/nuv, or "
+                     "~/.local/share/nuv)")
+        ->check(FileNameValue());
 }
 
 int CHistoryCommand::Run() {

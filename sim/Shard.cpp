@@ -9,16 +9,17 @@ ShardShare ShareOf(std::int64_t items, std::int64_t index, std::int64_t count) {
     return {at(index), at(index + 1)};
 }
 
-RandomTestResult MergeTestShards(const std::vector<RandomTestResult>& shards) {
+std::optional<RandomTestResult> MergeTestShards(const std::vector<RandomTestResult>& shards) {
     RandomTestResult r;
     for (const RandomTestResult& s : shards) {
         r.game = s.game;
-        r.totalWin += s.totalWin;
-        r.shoesPlayed += s.shoesPlayed;
-        r.handsPlayed += s.handsPlayed;
-        r.shoesSimulated += s.shoesSimulated;
-        r.stats.Merge(s.stats);
-        r.charts.AppendSummary(s.charts);
+        if (__builtin_add_overflow(r.totalWin, s.totalWin, &r.totalWin) ||
+            __builtin_add_overflow(r.shoesPlayed, s.shoesPlayed, &r.shoesPlayed) ||
+            __builtin_add_overflow(r.handsPlayed, s.handsPlayed, &r.handsPlayed) ||
+            __builtin_add_overflow(r.shoesSimulated, s.shoesSimulated, &r.shoesSimulated) ||
+            !r.stats.Merge(s.stats) || !r.charts.AppendSummary(s.charts)) {
+            return std::nullopt;
+        }
         if (s.lastRun != 0) {
             r.lastRun = s.lastRun;
             r.lastShoe = s.lastShoe;
