@@ -9,6 +9,7 @@
 #include "cli/JsonText.h"
 #include "cli/ReplayCommand.h"
 #include "cli/StrictNumber.h"
+#include "engine/SettingsTable.h"
 #include "engine/ShoeEngine.h"
 #include "history/LiveShoe.h"
 #include "platform/UserFolders.h"
@@ -29,10 +30,9 @@ long long StakedUnits(const HistoryRow& row) {
 }
 
 Json SettingsJson(const ShoeSettings& s) {
-    return Json{{"table_min", s.m_nXXLimitMoney}, {"table_max", s.m_nSXLimitMoney},
-                {"win_stop", s.m_nWinStopMoney},  {"stop_loss", s.m_nLossStopMoney},
-                {"win_cycles", s.m_nWinStopNum},  {"alarm", s.m_nDangerous1},
-                {"danger", s.m_nDangerous2},      {"after_stop", s.m_nAfterWinStop}};
+    Json j = Json::object();
+    for (const SettingRow& row : kSettingRows) j[std::string(row.key)] = s.*row.member;
+    return j;
 }
 
 }  // namespace

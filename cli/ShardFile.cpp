@@ -12,6 +12,7 @@
 #include "cli/Interrupt.h"
 #include "cli/JsonText.h"
 #include "cli/StrictNumber.h"
+#include "engine/SettingsTable.h"
 #include "platform/FileAccess.h"
 #include "sim/DecimalText.h"
 #include "sim/Shard.h"
@@ -19,14 +20,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The settings under the names of their nuv-sim flags.
-constexpr std::pair<const char*, std::int32_t ShoeSettings::*> kSettingKeys[] = {
-    {"table_min", &ShoeSettings::m_nXXLimitMoney}, {"table_max", &ShoeSettings::m_nSXLimitMoney},
-    {"win_stop", &ShoeSettings::m_nWinStopMoney},  {"stop_loss", &ShoeSettings::m_nLossStopMoney},
-    {"win_cycles", &ShoeSettings::m_nWinStopNum},  {"alarm", &ShoeSettings::m_nDangerous1},
-    {"danger", &ShoeSettings::m_nDangerous2},      {"after_stop", &ShoeSettings::m_nAfterWinStop},
-};
 
 Json HeaderJson(const ShardHeader& h) {
     Json j;
@@ -38,7 +31,8 @@ Json HeaderJson(const ShardHeader& h) {
     j["runs"] = h.runs;
     j["shoes"] = h.shoes;
     Json settings;
-    for (const auto& [name, member] : kSettingKeys) settings[name] = h.settings.*member;
+    for (const SettingRow& row : kSettingRows)
+        settings[std::string(row.key)] = h.settings.*row.member;
     j["settings"] = settings;
     if (h.kind == "search") {
         j["win"] = h.win;
@@ -134,7 +128,9 @@ void ReadHeader(const Json& j, ShardHeader& h, CFields& f) {
     const auto settings = j.find("settings");
     if (settings == j.end() || !settings->is_object()) return f.Fail("settings", "not an object");
     CFields values(*settings);
-    for (const auto& [name, member] : kSettingKeys) values.Get(name, h.settings.*member);
+    for (const SettingRow& row : kSettingRows) {
+        values.Get(std::string(row.key).c_str(), h.settings.*row.member, row.min, row.max);
+    }
     if (!values.Ok()) return f.Fail("settings", values.Fault());
     std::int64_t items = h.runs;
     if (h.kind == "search") {

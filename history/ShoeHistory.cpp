@@ -2,17 +2,35 @@
 
 #include <charconv>
 #include <map>
+#include <string_view>
 
+#include "engine/SettingsTable.h"
 #include "engine/ShoeEngine.h"
 #include "engine/Side.h"
 
-const char kHistoryHeader[] =
+constexpr char kHistoryHeader[] =
     "start,end,hands,table_min,table_max,win_stop,stop_loss,win_cycles,alarm,danger,after_stop,"
     "score,yield,cycles,yuan";
 
 namespace {
 
-constexpr std::size_t kFields = 15;
+// The settings columns follow the three first, one per row of the settings table.
+constexpr std::size_t kFirstSetting = 3;
+constexpr std::size_t kFields = kFirstSetting + kSettingRows.size() + 4;
+
+// The header's settings columns are the table's keys, in its order.
+constexpr bool HeaderNamesTheSettings() {
+    std::string_view rest = kHistoryHeader;
+    for (std::size_t i = 0; i < kFirstSetting; ++i) rest.remove_prefix(rest.find(',') + 1);
+    for (const SettingRow& row : kSettingRows) {
+        if (!rest.starts_with(row.key) || rest.size() <= row.key.size() ||
+            rest[row.key.size()] != ',')
+            return false;
+        rest.remove_prefix(row.key.size() + 1);
+    }
+    return rest == "score,yield,cycles,yuan";
+}
+static_assert(HeaderNamesTheSettings(), "the history header must name the settings table's keys");
 
 template <typename T>
 bool ParseNumber(std::string_view text, T& value) {
@@ -57,14 +75,13 @@ HistoryRow RowOfShoe(CShoeEngine& shoe, std::string start, std::string end) {
 }
 
 std::string FormatHistoryRow(const HistoryRow& row) {
-    const ShoeSettings& s = row.settings;
     std::string line = row.start + ',' + row.end + ',' + row.hands;
+    for (const SettingRow& setting : kSettingRows) {
+        line += ',';
+        line += std::to_string(row.settings.*setting.member);
+    }
     for (const long long value :
-         {static_cast<long long>(s.m_nXXLimitMoney), static_cast<long long>(s.m_nSXLimitMoney),
-          static_cast<long long>(s.m_nWinStopMoney), static_cast<long long>(s.m_nLossStopMoney),
-          static_cast<long long>(s.m_nWinStopNum), static_cast<long long>(s.m_nDangerous1),
-          static_cast<long long>(s.m_nDangerous2), static_cast<long long>(s.m_nAfterWinStop),
-          static_cast<long long>(row.score), static_cast<long long>(row.yield),
+         {static_cast<long long>(row.score), static_cast<long long>(row.yield),
           static_cast<long long>(row.cycles), static_cast<long long>(row.yuan)}) {
         line += ',';
         line += std::to_string(value);
@@ -92,15 +109,14 @@ std::optional<HistoryRow> ParseHistoryRow(std::string_view line) {
     }
     if (fields[2].size() > static_cast<std::size_t>(CShoeEngine::kHands)) return std::nullopt;
     row.hands = fields[2];
-    ShoeSettings& s = row.settings;
-    std::int32_t* const numbers[] = {&s.m_nXXLimitMoney,  &s.m_nSXLimitMoney, &s.m_nWinStopMoney,
-                                     &s.m_nLossStopMoney, &s.m_nWinStopNum,   &s.m_nDangerous1,
-                                     &s.m_nDangerous2,    &s.m_nAfterWinStop, &row.score,
-                                     &row.yield,          &row.cycles};
-    for (std::size_t i = 0; i < std::size(numbers); ++i) {
-        if (!ParseNumber(fields[3 + i], *numbers[i])) return std::nullopt;
+    std::size_t field = kFirstSetting;
+    for (const SettingRow& setting : kSettingRows) {
+        if (!ParseNumber(fields[field++], row.settings.*setting.member)) return std::nullopt;
     }
-    if (!ParseNumber(fields[14], row.yuan)) return std::nullopt;
+    for (std::int32_t* const number : {&row.score, &row.yield, &row.cycles}) {
+        if (!ParseNumber(fields[field++], *number)) return std::nullopt;
+    }
+    if (!ParseNumber(fields[field], row.yuan)) return std::nullopt;
     return row;
 }
 
