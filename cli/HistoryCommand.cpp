@@ -13,6 +13,7 @@
 #include "engine/ShoeEngine.h"
 #include "history/LiveShoe.h"
 #include "platform/UserFolders.h"
+#include "sim/DecimalText.h"
 
 namespace {
 
@@ -35,13 +36,23 @@ Json SettingsJson(const ShoeSettings& s) {
     return j;
 }
 
+// A sum of yuan as a JSON number, or, past what JSON readers take exactly (64 bits), as the
+// string of its digits.
+Json YuanJson(__int128 yuan) {
+    if (yuan >= std::numeric_limits<std::int64_t>::min() &&
+        yuan <= std::numeric_limits<std::int64_t>::max()) {
+        return Json(static_cast<std::int64_t>(yuan));
+    }
+    return Json(DecimalText(yuan));
+}
+
 }  // namespace
 
 HistoryTotals TotalsOf(const std::vector<HistoryRow>& shoes) {
     HistoryTotals t;
     for (const HistoryRow& row : shoes) {
         ++t.shoes;
-        t.hands += static_cast<int>(row.hands.size());
+        t.hands += static_cast<long long>(row.hands.size());
         t.score += row.score;
         t.staked += StakedUnits(row);
         t.cycles += row.cycles;
@@ -74,7 +85,7 @@ void PrintHistory(const std::vector<HistoryRow>& shoes, bool json, std::ostream&
                                {"staked", t.staked},
                                {"yield", t.yield},
                                {"cycles", t.cycles},
-                               {"yuan", t.yuan}}}})
+                               {"yuan", YuanJson(t.yuan)}}}})
             << '\n';
         return;
     }
@@ -88,7 +99,7 @@ void PrintHistory(const std::vector<HistoryRow>& shoes, bool json, std::ostream&
     }
     out << fmt::format(
         "total: {} shoes, {} hands, score {}, staked {}, yield {}%, cycles {}, {} yuan\n", t.shoes,
-        t.hands, t.score, t.staked, t.yield, t.cycles, t.yuan);
+        t.hands, t.score, t.staked, t.yield, t.cycles, DecimalText(t.yuan));
 }
 
 CHistoryCommand::CHistoryCommand(CLI::App& app)

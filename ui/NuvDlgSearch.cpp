@@ -48,20 +48,23 @@ void CnuvDlg::SearchParameters() {
     options.shoes = m_nTestShoes;
     options.game = TestGame();
     options.folder = UserDataFolder();
-    options.checkShoes = m_nCheckShoes;  // the ranked pairs are tested again on fresh shoes
+    options.checkShoes = m_seams.checkShoes
+                             ? m_seams.checkShoes()
+                             : kCheckShoes;  // the ranked pairs are tested again on fresh shoes
     // The estimate times a short sample of shoes first: the traditional 0.05 seconds per shoe is
     // some hundred thousand times too slow and would make every search look impossible.
     double secondsPerShoe = 0;
     {
         CWaitCursor wait;
-        secondsPerShoe = m_fnSecondsPerShoe(base);
+        secondsPerShoe =
+            m_seams.secondsPerShoe ? m_seams.secondsPerShoe(base) : SampleShoeSpeed(base);
     }
     if (!Prompter().Confirm(this, kCaption,
                             QString::fromStdString(SearchQuestionText(
                                 options, EstimateSearch(options, secondsPerShoe))))) {
         return;
     }
-    options.seed = m_fnSeed();
+    options.seed = NextSeed();
 
     SearchResult result;
     FileResult folderError;

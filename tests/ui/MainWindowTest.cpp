@@ -366,8 +366,9 @@ TEST_F(MainWindow, ContextMenuOffersAboutWhichNamesProductVersionAndReadme) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(300, 200),
                             dlg.mapToGlobal(QPoint(300, 200)));
     QApplication::sendEvent(&dlg, &event);
-    EXPECT_EQ(menuEntries, (QStringList{"actSearch", "actCardsGame", "actResults", "actRoads", "",
-                                        "actCopy", "actPaste", "", "actAbout"}))
+    EXPECT_EQ(menuEntries,
+              (QStringList{"actSearch", "actCardsGame", "actResults", "actRoads", "", "actCopy",
+                           "actPaste", "actUndo", "actReturn", "", "actAbout"}))
         << "\"\" is a separator";
 
     QString aboutTexts;

@@ -62,11 +62,11 @@ protected:
         m_hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
         m_savedDataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
-        dlg.m_fnSeed = [] { return kSeed; };
-        dlg.m_fnSecondsPerShoe = [](const ShoeSettings&) { return kSecondsPerShoe; };
+        seams.seed = kSeed;
+        seams.secondsPerShoe = kSecondsPerShoe;
         // These tests compare the window's search with a search without the out-of-sample
         // check (ResultsWndTest covers the check).
-        dlg.m_nCheckShoes = 0;
+        seams.checkShoes = 0;
     }
     ~SimulationWindow() override {
         if (m_hadDataHome) {
