@@ -33,7 +33,7 @@ public:
     // Starts the file afresh: the range comment (saying that none of the `points` is tested yet)
     // and the column heads replace the old file whole, which stays until then (and stays when
     // that write fails). Two searches of one file would overwrite each other's ranking: the
-    // file's lock is taken first and a search that cannot have it writes nothing (Locked()).
+    // file's lock is taken first and a search that another holds writes nothing (Locked()).
     // Without `write` it writes nothing (a shard of a search ranks but keeps no file).
     CRankingFile(const SearchOptions& o, SearchResult& result, std::int64_t points, bool write)
         : m_path(result.file),
@@ -43,13 +43,13 @@ public:
           m_result(result),
           m_bWrite(write) {
         if (!m_bWrite) return;
-        if (FileResult locked = m_lock.TryLock(LockPath(m_path)); !locked) {
-            if (locked.error == EWOULDBLOCK) {
-                locked = FileResult::Failure(m_path, EWOULDBLOCK,
-                                             "another search is writing this ranking file");
-            }
-            m_result.fileError = locked;
+        // A lock file that cannot be made (a folder that cannot be written) leaves the search
+        // to run and report the failure to write the ranking file itself.
+        if (m_lock.TryLock(LockPath(m_path)).error == EWOULDBLOCK) {
+            m_result.fileError = FileResult::Failure(m_path, EWOULDBLOCK,
+                                                     "another search is writing this ranking file");
             m_bWrite = false;
+            m_bHeldByOther = true;
             return;
         }
         SetProgress(0, points);
@@ -58,7 +58,7 @@ public:
     }
 
     // False when the lock was refused: the search must not run.
-    bool Locked() const { return m_result.fileError.ok(); }
+    bool Locked() const { return !m_bHeldByOther; }
 
     void Set(const std::string& key, const std::string& value) {
         m_profile.Set(kSection, key, value);
@@ -92,6 +92,7 @@ private:
     std::string m_strComment;
     SearchResult& m_result;
     bool m_bWrite;
+    bool m_bHeldByOther = false;
     CFileLock m_lock;
     IniProfile m_profile;
     bool m_dirty = false;
