@@ -204,6 +204,7 @@ TEST_F(HostileShards, MergeSaysWhichFileAndLine) {
 class SafeOutputs : public testing::Test {
 protected:
     std::string Dir() const { return m_temp.path().string(); }
+    std::vector<std::string> TempNames() const { return m_temp.Names(); }
     TempDir m_temp;
 };
 
@@ -286,6 +287,18 @@ TEST_F(SafeOutputs, AFullDiskKeepsTheOldRanking) {
     for (const auto& entry : fs::directory_iterator(m_temp.path() / "disk"))
         temporaries += entry.path().filename().string().find(".tmp-") != std::string::npos;
     EXPECT_EQ(temporaries, 0u);
+}
+
+// A test killed while it writes its CSV leaves the hidden temporary file; the next run that
+// writes the same CSV removes it.
+TEST_F(SafeOutputs, AKilledRunsTemporaryGoesWithTheNextRun) {
+    const std::string csv = Dir() + "/rows.csv";
+    const Output killed = RunSim("test --runs 1 --shoes 1000000000 --threads 1 --csv " + csv, false,
+                                 "timeout -s KILL 1 ");
+    EXPECT_NE(killed.status, 0);
+    ASSERT_EQ(TempNames().size(), 1u) << "the killed run's temporary";
+    ASSERT_EQ(RunSim("test --runs 1 --shoes 2 --csv " + csv).status, 0);
+    EXPECT_EQ(TempNames(), std::vector<std::string>{"rows.csv"});
 }
 
 // Another user's link planted at the name of a CSV in a shared folder is refused (exit 1) and the
