@@ -35,6 +35,7 @@
 #include "ui/RecordWnd.h"
 #include "ui/ResultsWnd.h"
 #include "ui/ShoeLines.h"
+#include "ui/TestMoney.h"
 #include "ui_NuvDlg.h"
 
 namespace {
@@ -128,10 +129,14 @@ void CnuvDlg::OnInitDialog() {
     m_ui->btnBanker->setFocus(Qt::OtherFocusReason);
 
     // Hands can be entered from the keyboard too (see EnterKey).
-    m_ui->btnBanker->setToolTip(QStringLiteral("庄（按键 Z、B 或 1）"));
-    m_ui->btnPlayer->setToolTip(QStringLiteral("闲（按键 X、P 或 2）"));
-    m_ui->btnTie->setToolTip(QStringLiteral("和（按键 H、T 或 3）"));
-    m_ui->m_btnBack->setToolTip(QStringLiteral("回退（按键 Backspace）"));
+    // The tooltips name every key that presses a button; the mnemonics need Alt.
+    m_ui->btnBanker->setToolTip(QStringLiteral("庄（按键 Z 或 1，也可用小键盘 1）"));
+    m_ui->btnPlayer->setToolTip(QStringLiteral("闲（按键 X 或 2，也可用小键盘 2）"));
+    m_ui->btnTie->setToolTip(QStringLiteral("和（按键 H 或 3，也可用小键盘 3）"));
+    m_ui->m_btnBack->setToolTip(QStringLiteral("回退（按键 Backspace 或 Alt+B）"));
+    m_ui->btnClear->setToolTip(QStringLiteral("清除（按键 Alt+C）"));
+    m_ui->m_btnSave->setToolTip(QStringLiteral("保存（按键 Alt+S）"));
+    m_ui->m_btnConfigure->setToolTip(QStringLiteral("配置（按键 Alt+A）"));
     // The journal's shoe is offered after the window is shown; until the user has answered,
     // nothing is written, so the shoe cannot be mixed with a new one.
     m_opened = m_session.Open();
@@ -375,24 +380,23 @@ void CnuvDlg::OnClear() {
 }
 
 bool CnuvDlg::EnterKey(QKeyEvent* event) {
-    // Keys with Alt stay the buttons' mnemonics (Alt+B is Back, plain B is Banker); a held key
-    // enters one hand, not one per repeat.
+    // Only unmodified keys (the keypad's digits count as such) enter hands; Alt with a letter
+    // stays the buttons' mnemonic. B, C, S and A are those mnemonics, so plain they enter nothing:
+    // no key does other than its button's caption or tooltip says. A held key enters one hand,
+    // not one per repeat.
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || event->isAutoRepeat())
         return false;
     if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) return false;
     switch (event->key()) {
         case Qt::Key_Z:
-        case Qt::Key_B:
         case Qt::Key_1:
             OnBanker();
             return true;
         case Qt::Key_X:
-        case Qt::Key_P:
         case Qt::Key_2:
             OnPlayer();
             return true;
         case Qt::Key_H:
-        case Qt::Key_T:
         case Qt::Key_3:
             OnTie();
             return true;
@@ -479,19 +483,11 @@ void CnuvDlg::ShowTestResult(const ShoeSettings& settings, std::uint64_t seed,
             settings, ShoeLetters(result.game, settings, seed, result.lastRun, result.lastShoe));
         update();
     }
-    // A card test's money, in yuan: the net over all its shoes with the 95% interval of that
-    // total, and the commission paid. The coin game's money is just the score, so it shows none.
-    QString money;
-    if (result.game == Game::Cards && result.shoesPlayed > 0) {
-        const CTestStats& st = result.stats;
-        const Estimate perShoe = st.Yuan();
-        const double shoes = static_cast<double>(st.Shoes());
-        const auto yuan = [](double v) { return QString::number(v, 'f', 2); };
-        money = QStringLiteral("真实牌靴：净赢 %1 元（95%：%2 至 %3），佣金 %4 元")
-                    .arg(yuan(st.NetYuan()), yuan(perShoe.low * shoes), yuan(perShoe.high * shoes),
-                         yuan(st.CommissionYuan()));
-    }
-    m_lblMoney->setText(money);
+    // A card test's money leads the foot band, red for a loss. The coin game's money is just the
+    // score, so it shows none.
+    ShowMoney(result.game == Game::Cards && result.shoesPlayed > 0
+                  ? std::optional<TestMoney>(CardTestMoney(result.stats))
+                  : std::nullopt);
     RecordChanged();
     UpdateData(false);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QDialog>
 #include <QIcon>
@@ -18,6 +19,7 @@
 #include "sim/ParameterSearch.h"
 #include "sim/ShoeGame.h"
 #include "ui/Layout.h"
+#include "ui/TestMoney.h"
 
 class CPrompter;
 class CRecordWnd;
@@ -168,8 +170,8 @@ private:
 
     // The Banker, Player and Tie commands.
     void EnterHand(int side);
-    // A Z/B/1, X/P/2, H/T/3 or Backspace key press while no edit has the focus: the command it
-    // stands for. False for any other key.
+    // A Z/1, X/2, H/3 (also on the keypad) or Backspace key press while no edit has the focus:
+    // the command it stands for. False for any other key.
     bool EnterKey(QKeyEvent* event);
 
     static std::uint64_t ClockSeed();
@@ -192,6 +194,8 @@ private:
     // under the settings it was played with, in the record.
     void ShowTestResult(const ShoeSettings& settings, std::uint64_t seed,
                         const RandomTestResult& result);
+    // The money line of the foot band: a card test's money, red for a loss, or nothing.
+    void ShowMoney(const std::optional<TestMoney>& money);
     // The game the menu chose for the random test and the search.
     Game TestGame() const;
 

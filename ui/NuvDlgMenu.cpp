@@ -11,6 +11,7 @@
 #include "ui/NuvDlg.h"
 #include "ui/ResultsWnd.h"
 #include "ui/RoadWnd.h"
+#include "ui/TestMoney.h"
 
 namespace {
 
@@ -20,12 +21,13 @@ constexpr QRect kMenuButtonRect{412, 30, 57, 29};
 // Extra value in the settings key: 1 while the random test deals card shoes, 0 for the coin.
 constexpr std::string_view kGameName = "RandomTestGame";
 
-// The foot band below the test row, clear of every control, holds two lines: the note that a
-// simulated shoe is shown, and the money of a card test.
-constexpr QRect kSimulatedRect{layout::kLabelLeft, layout::kFootBandTop + 1,
-                               layout::kClientWidth - 2 * layout::kLabelLeft, 17};
-constexpr QRect kMoneyRect{layout::kLabelLeft, layout::kFootBandTop + 18,
+// The foot band below the test row, clear of every control, holds two lines: the money of a card
+// test first, right under the test row it belongs to, then the note that a simulated shoe is
+// shown.
+constexpr QRect kMoneyRect{layout::kLabelLeft, layout::kFootBandTop + 1,
                            layout::kClientWidth - 2 * layout::kLabelLeft, 17};
+constexpr QRect kSimulatedRect{layout::kLabelLeft, layout::kFootBandTop + 18,
+                               layout::kClientWidth - 2 * layout::kLabelLeft, 17};
 
 }  // namespace
 
@@ -102,8 +104,12 @@ void CnuvDlg::CreateMenu() {
     m_lblMoney->setObjectName(QStringLiteral("lblMoney"));
     m_lblMoney->setGeometry(kMoneyRect);
     m_lblMoney->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_lblMoney->setStyleSheet(QStringLiteral("color: #f0e6c8; background: transparent;"));
     m_lblMoney->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The window's own text size, in bold: the money is what a test is about.
+    QFont bold = font();
+    bold.setBold(true);
+    m_lblMoney->setFont(bold);
+    ShowMoney(std::nullopt);
 
     m_lblSimulated = new QLabel(
         QStringLiteral("这是模拟牌靴。你的牌靴已保存，输入下一手时自动回到你的牌靴。"), this);
@@ -126,6 +132,13 @@ void CnuvDlg::UpdateShoeActions() {
                        : kind == ShoeUndo::Kind::Clear ? QStringLiteral("撤销清除")
                        : kind == ShoeUndo::Kind::Paste ? QStringLiteral("撤销粘贴")
                                                        : QStringLiteral("撤销"));
+}
+
+void CnuvDlg::ShowMoney(const std::optional<TestMoney>& money) {
+    const QColor colour = MoneyColourOnDark(money && money->loss);
+    m_lblMoney->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    m_lblMoney->setText(money ? money->text : QString());
 }
 
 void CnuvDlg::SetCardsGame(bool cards) {

@@ -24,6 +24,7 @@
 #include "settings/SettingsStore.h"
 #include "sim/ParameterSearch.h"
 #include "sim/RandomTest.h"
+#include "ui/TestMoney.h"
 #include "ui/YieldMapView.h"
 
 namespace {
@@ -189,6 +190,12 @@ CResultsWnd::~CResultsWnd() {
 
 QWidget* CResultsWnd::CreateTestPage() {
     auto* page = new QWidget;
+    // A card test's money heads the page, larger than the rest; a coin test has none.
+    m_lblMoney = new QLabel;
+    m_lblMoney->setObjectName(QStringLiteral("lblTestMoney"));
+    m_lblMoney->setWordWrap(true);
+    m_lblMoney->setFont(ChartFont(120, true));
+    m_lblMoney->hide();
     m_lblTest = new QLabel(QStringLiteral("还没有随机测试的结果。"));
     m_lblTest->setObjectName(QStringLiteral("lblTest"));
     m_lblTest->setWordWrap(true);
@@ -279,6 +286,7 @@ QWidget* CResultsWnd::CreateTestPage() {
     row->addLayout(left);
     row->addLayout(charts, 1);
     auto* layout = new QVBoxLayout(page);
+    layout->addWidget(m_lblMoney);
     layout->addWidget(m_lblTest);
     layout->addLayout(row, 1);
     return page;
@@ -337,6 +345,17 @@ void CResultsWnd::ShowTest(const RandomTestOptions& options, const RandomTestRes
                            .arg(game)
                            .arg(result.shoesPlayed)
                            .arg(result.cancelled ? QStringLiteral("（已取消）") : QString()));
+
+    if (cards && st.Shoes() > 0) {
+        const TestMoney money = CardTestMoney(st);
+        m_lblMoney->setText(money.text);
+        m_lblMoney->setStyleSheet(
+            QStringLiteral("color: %1;").arg(MoneyColourOnLight(money.loss).name()));
+        m_lblMoney->show();
+    } else {
+        m_lblMoney->clear();
+        m_lblMoney->hide();
+    }
 
     const auto span = [&](int row, const QString& text) { SetCell(m_pFigures, row, 1, text); };
     const auto pair = [&](int row, const QString& units, const QString& yuan) {

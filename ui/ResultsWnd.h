@@ -68,6 +68,7 @@ private:
 
     QTabWidget* m_pTabs = nullptr;
     // The test's page.
+    QLabel* m_lblMoney = nullptr;  // a card test's money, first
     QLabel* m_lblTest = nullptr;
     QTableWidget* m_pFigures = nullptr;
     QChart* m_pHistogramChart = nullptr;

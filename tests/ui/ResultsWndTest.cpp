@@ -30,6 +30,7 @@
 #include "ui/NuvDlg.h"
 #include "ui/ResultsWnd.h"
 #include "ui/RoadWnd.h"
+#include "ui/TestMoney.h"
 #include "ui/YieldMapView.h"
 
 namespace {
@@ -119,6 +120,22 @@ protected:
             << heading;
         EXPECT_TRUE(heading.contains(cards ? QStringLiteral("真实牌靴") : QStringLiteral("硬币")));
         EXPECT_EQ(InResults<QTabWidget>("tabsResults")->currentIndex(), 0);
+        // A card test leads with its money, above everything else of the page and larger, red
+        // for a loss; a coin test has no money line.
+        auto* money = InResults<QLabel>("lblTestMoney");
+        ASSERT_NE(money, nullptr);
+        EXPECT_EQ(money->isVisible(), cards);
+        if (cards) {
+            const TestMoney line = CardTestMoney(st);
+            EXPECT_EQ(money->text(), line.text);
+            EXPECT_LT(money->mapTo(results, QPoint()).y(),
+                      InResults<QLabel>("lblTest")->mapTo(results, QPoint()).y());
+            EXPECT_GT(money->font().pointSizeF(),
+                      InResults<QLabel>("lblTest")->font().pointSizeF());
+            const QRect where(money->mapTo(results, QPoint()), money->size());
+            EXPECT_GT(PixelsNear(results->grab().toImage(), where, MoneyColourOnLight(line.loss)),
+                      50);
+        }
 
         EXPECT_EQ(Figure(QStringLiteral("测试")), QStringLiteral("%1 靴").arg(st.Shoes()));
         EXPECT_EQ(Figure(QStringLiteral("手数")), QStringLiteral("%1（庄 %2，闲 %3，和 %4）")
@@ -280,8 +297,8 @@ TEST_F(ResultsWindow, OpensByItselfAfterATestOfMoreThanOneShoe) {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus->window(), &dlg);
-    QTest::keyClick(focus, Qt::Key_B);
-    QTest::keyClick(focus, Qt::Key_P);
+    QTest::keyClick(focus, Qt::Key_Z);
+    QTest::keyClick(focus, Qt::Key_X);
     EXPECT_EQ(dlg.m_shoe.m_nHandCount, 2);
 
     Results()->close();
