@@ -6,15 +6,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "dialogs/Ddx.h"
@@ -35,6 +38,7 @@
 #include "ui/RecordWnd.h"
 #include "ui/ResultsWnd.h"
 #include "ui/ShoeLines.h"
+#include "ui/SideWnd.h"
 #include "ui/TestMoney.h"
 #include "ui_NuvDlg.h"
 
@@ -57,6 +61,25 @@ std::pair<QImage, int> CaptureClientArea(QWidget& window) {
     if (depth >= 24) return {shot.convertToFormat(QImage::Format_BGR888), 24};
     if (depth >= 15) return {shot.convertToFormat(QImage::Format_RGB555), 16};
     return {shot.convertToFormat(QImage::Format_Indexed8), 8};
+}
+
+// How many copies of the window run already for this user: the first of a row of lock files in
+// the data folder that no running copy holds. `held` keeps it locked for the window's life; a
+// copy that was killed leaves a lock that the next one finds stale and takes.
+int TakeCopyNumber(std::unique_ptr<QLockFile>& held) {
+    constexpr int kCopies = 8;
+    const QDir folder(QFile::decodeName(QByteArray::fromStdString(UserDataFolder().native())));
+    if (!folder.mkpath(QStringLiteral("."))) return 0;
+    for (int copy = 0; copy < kCopies; ++copy) {
+        auto lock = std::make_unique<QLockFile>(
+            folder.filePath(QStringLiteral("window-%1.lock").arg(copy)));
+        lock->setStaleLockTime(0);  // stale only when its process has gone
+        if (lock->tryLock(0)) {
+            held = std::move(lock);
+            return copy;
+        }
+    }
+    return kCopies;
 }
 
 }  // namespace
@@ -108,6 +131,10 @@ void CnuvDlg::OnInitDialog() {
     // The client area is exactly the background picture.
     m_bmpBack = QPixmap::fromImage(DrawBackground());
     setFixedSize(m_bmpBack.size());
+    // At the upper left, leaving the room beside it to the road and results windows; a further
+    // copy of the program a step away, so it never hides the one before.
+    if (const QScreen* where = screen())
+        move(PlaceMainWindow(where->availableGeometry(), size(), TakeCopyNumber(m_pCopyLock)));
     SetButtonBitmaps();
     CreateCells();
 

@@ -25,6 +25,8 @@ class CPrompter;
 class CRecordWnd;
 class CResultsWnd;
 class CRoadWnd;
+class CSideWnd;
+class QLockFile;
 class QAction;
 class QLabel;
 class QMenu;
@@ -186,6 +188,8 @@ private:
     void CreateMenu();
     // The record's results changed: the road window follows.
     void ResultsChanged();
+    // Shows a side window in its place beside this one (see PlaceSideWindows).
+    void ShowSideWnd(CSideWnd& wnd);
     // The results window, built when first needed.
     CResultsWnd& ResultsWnd();
     void SetButtonBitmaps();
@@ -232,8 +236,11 @@ private:
     QAction* m_actReturn = nullptr;        // "回到我的牌靴", while a simulated shoe is shown
     QLabel* m_lblSimulated = nullptr;      // says that the record shows a simulated shoe
     FileResult m_opened;                   // how opening the player's shoe went
-    bool m_bResumeOffered = false;         // OfferResume has been queued
-    bool m_bFileTroubleShown = false;      // FileTrouble said so already
+    // Held while the window lives: which copy of the program this is, so that each further copy
+    // opens a step away from the ones before it.
+    std::unique_ptr<QLockFile> m_pCopyLock;
+    bool m_bResumeOffered = false;     // OfferResume has been queued
+    bool m_bFileTroubleShown = false;  // FileTrouble said so already
     QIcon m_hIcon;
     QPixmap m_bmpBack;
     QPixmap m_bmpBanker;

@@ -1,9 +1,11 @@
 // The menu of the commands and windows beyond the adviser's own, opened by the header button and by
 // a right click, and the road window it opens.
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -153,6 +155,19 @@ void CnuvDlg::OnMenu() {
     m_pMenu->exec(m_btnMenu->mapToGlobal(QPoint(0, m_btnMenu->height())));
 }
 
+void CnuvDlg::ShowSideWnd(CSideWnd& wnd) {
+    // The keys that enter hands and Back act here when pressed there.
+    wnd.SetKeyHandler([this](QKeyEvent* event) { return EnterKey(event); });
+    const QScreen* where = screen();
+    const QRect owner = frameGeometry();
+    const QRect client = geometry();
+    const QMargins frame(client.left() - owner.left(), client.top() - owner.top(),
+                         owner.right() - client.right(), owner.bottom() - client.bottom());
+    const SidePlaces places = PlaceSideWindows(where ? where->availableGeometry() : QRect(), owner,
+                                               frame, CRoadWnd::Needs(), CResultsWnd::Needs());
+    wnd.ShowIn(&wnd == m_pRoadWnd ? places.road : places.results, frame, owner);
+}
+
 void CnuvDlg::ShowRoadWnd(bool show) {
     if (show) {
         if (!m_pRoadWnd) {
@@ -162,7 +177,7 @@ void CnuvDlg::ShowRoadWnd(bool show) {
                     [this] { m_actRoads->setChecked(false); });
         }
         m_pRoadWnd->Follow(m_shoe);
-        m_pRoadWnd->ShowBeside(*this);
+        ShowSideWnd(*m_pRoadWnd);
     } else if (m_pRoadWnd) {
         m_pRoadWnd->hide();
     }
@@ -181,7 +196,7 @@ CResultsWnd& CnuvDlg::ResultsWnd() {
 
 void CnuvDlg::ShowResultsWnd(bool show) {
     if (show) {
-        ResultsWnd().ShowBeside(*this, m_pRoadWnd);
+        ShowSideWnd(ResultsWnd());
     } else if (m_pResultsWnd) {
         m_pResultsWnd->hide();
     }

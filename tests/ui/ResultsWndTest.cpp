@@ -431,84 +431,11 @@ TEST_F(ResultsWindow, StaysOutOfTheMainWindowsWay) {
     EXPECT_EQ(dlg.frameGeometry(), frame);
     EXPECT_EQ(dlg.geometry(), geometry);
     for (const auto& [w, rect] : children) EXPECT_EQ(w->geometry(), rect) << w->objectName();
-    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().intersects(
-        Results()->frameGeometry()));
+    EXPECT_TRUE(dlg.screen()->availableGeometry().contains(Results()->frameGeometry()));
 
-    const QSize size(880, 640);
-    const QRect screen(0, 0, 1920, 1200);
-    const struct {
-        const char* name;
-        QRect owner;
-        QRect other;
-        QRect screen;
-        QPoint place;
-        bool clearOfOther;
-    } cases[] = {
-        {"right of the main window", {100, 50, 544, 664}, {}, screen, {652, 50}, true},
-        {"left when the right has no room", {1200, 50, 544, 664}, {}, screen, {312, 50}, true},
-        {"below the road window on the right",
-         {100, 20, 544, 664},
-         {652, 20, 740, 484},
-         screen,
-         {652, 512},
-         true},
-        {"left of the main window, the road window on its right",
-         {1000, 20, 544, 664},
-         {1552, 20, 360, 484},
-         screen,
-         {112, 20},
-         true},
-        {"over the road window rather than the main window",
-         {300, 20, 544, 664},
-         {852, 20, 740, 484},
-         QRect(0, 0, 1920, 1080),
-         {852, 20},
-         false},
-        {"slid up to stay on the screen", {100, 700, 544, 664}, {}, screen, {652, 560}, true},
-        {"no room beside it at all: whole on the screen",
-         {200, 0, 544, 664},
-         {},
-         QRect(0, 0, 1280, 1024),
-         {400, 0},
-         true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QPoint place = CResultsWnd::PlaceBeside(c.owner, c.other, size, c.screen);
-        EXPECT_EQ(place, c.place);
-        const QRect r(place, size);
-        EXPECT_TRUE(c.screen.contains(r));
-        if (c.place.x() >= c.owner.right() || c.place.x() + size.width() <= c.owner.left()) {
-            EXPECT_FALSE(r.intersects(c.owner));
-        }
-        EXPECT_EQ(!r.intersects(c.other), c.clearOfOther);
-    }
-}
-
-// On a screen too narrow for it beside the main window, it opens narrower where that is enough.
-TEST(ResultsWindowPlace, NarrowerToStandBesideTheMainWindow) {
-    const QSize size(880, 640), smallest(780, 500);
-    const struct {
-        const char* name;
-        QRect owner;
-        QRect screen;
-        QSize fitted;
-    } cases[] = {
-        {"room enough", {100, 50, 544, 664}, {0, 0, 1920, 1080}, size},
-        {"a laptop screen, main window on the left",
-         {0, 0, 544, 664},
-         {0, 0, 1366, 740},
-         {814, 640}},
-        {"main window in the middle: too little room either side",
-         {411, 0, 544, 664},
-         {0, 0, 1366, 740},
-         size},
-        {"a low screen", {0, 0, 544, 600}, {0, 0, 1920, 560}, {880, 560}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(CResultsWnd::SizeBeside(c.owner, size, smallest, c.screen), c.fitted);
-    }
+    // Where it and the road window go is SideWndTest's.
+    EXPECT_FALSE(Results()->frameGeometry().intersects(frame));
+    EXPECT_FALSE(Results()->frameGeometry().intersects(Find<QWidget>("roadWnd")->frameGeometry()));
 }
 
 // Only a place the user moved the window to is remembered, and it is used at the next start.
@@ -517,9 +444,9 @@ TEST_F(ResultsWindow, RemembersOnlyWhereTheUserPutIt) {
     ASSERT_TRUE(Results() && Results()->isVisible());
     const QString opened = Text();
     EXPECT_FALSE(opened.contains(QStringLiteral("ResultsWnd")));
-    Results()->move(140, 90);
-    QTRY_VERIFY_WITH_TIMEOUT(Text().contains(QStringLiteral("\"ResultsWndX\"=dword:0000008c\n"
-                                                            "\"ResultsWndY\"=dword:0000005a")),
+    Results()->move(1000, 300);  // clear of the main window, whole on the screen
+    QTRY_VERIFY_WITH_TIMEOUT(Text().contains(QStringLiteral("\"ResultsWndX\"=dword:000003e8\n"
+                                                            "\"ResultsWndY\"=dword:0000012c")),
                              5000);
     CRecordingPrompter quiet;
     CTestSeams againSeams;
@@ -531,7 +458,7 @@ TEST_F(ResultsWindow, RemembersOnlyWhereTheUserPutIt) {
     again.findChild<QAction*>("actResults")->trigger();
     CResultsWnd* results = again.findChild<CResultsWnd*>();
     ASSERT_NE(results, nullptr);
-    EXPECT_EQ(results->pos(), QPoint(140, 90));
+    EXPECT_EQ(results->pos(), QPoint(1000, 300));
 }
 
 // A full 300 x 300 heat map after a search on the window's default grid (29 ± 200 x 292 ± 20000)
@@ -556,7 +483,7 @@ TEST_F(ResultsWindow, FullHeatMapOpensQuickly) {
     clock.start();
     CResultsWnd wnd(&dlg);
     wnd.ShowSearch(o, search);
-    wnd.ShowBeside(dlg, nullptr);
+    wnd.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
     const QImage image = wnd.grab().toImage();
     const qint64 ms = clock.elapsed();
