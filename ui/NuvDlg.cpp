@@ -53,9 +53,15 @@ constexpr int kFirstAdviceCellId = 20001;
 constexpr int kSnapshotDelayMs = 100;
 
 // The client area as an image in the layout of a bitmap of `depth` bits per pixel (32, 24, 16 or
-// 8; other depths are written at the nearest of these), with its depth.
+// 8; other depths are written at the nearest of these), with its depth. The picture keeps the
+// window's size in layout pixels on a screen of any scale: at 2x the window is painted once more
+// at 1x for it.
 std::pair<QImage, int> CaptureClientArea(QWidget& window) {
-    const QImage shot = window.grab(window.rect()).toImage();
+    QImage shot = window.grab(window.rect()).toImage();
+    if (shot.devicePixelRatio() != 1) {
+        shot = QImage(window.size(), QImage::Format_RGB32);
+        window.render(&shot);
+    }
     const int depth = window.depth();
     if (depth >= 32) return {shot.convertToFormat(QImage::Format_RGB32), 32};
     if (depth >= 24) return {shot.convertToFormat(QImage::Format_BGR888), 24};
@@ -129,8 +135,7 @@ void CnuvDlg::OnInitDialog() {
     }
 
     // The client area is exactly the background picture.
-    m_bmpBack = QPixmap::fromImage(DrawBackground());
-    setFixedSize(m_bmpBack.size());
+    setFixedSize(layout::kClientWidth, layout::kClientHeight);
     // At the upper left, leaving the room beside it to the road and results windows; a further
     // copy of the program a step away, so it never hides the one before.
     if (const QScreen* where = screen())
@@ -171,6 +176,9 @@ void CnuvDlg::OnInitDialog() {
 }
 
 void CnuvDlg::SetButtonBitmaps() {
+    // The pictures are drawn at the screen's device pixel ratio, and again when it changes.
+    const qreal scale = devicePixelRatioF();
+    m_bmpBack = QPixmap::fromImage(DrawBackground(scale));
     struct Binding {
         QPushButton* button;
         QPixmap* pixmap;
@@ -180,12 +188,12 @@ void CnuvDlg::SetButtonBitmaps() {
                                 {m_ui->btnPlayer, &m_bmpPlayer, SIDE_PLAYER},
                                 {m_ui->btnTie, &m_bmpTie, SIDE_TIE}};
     for (const Binding& b : bindings) {
-        *b.pixmap = QPixmap::fromImage(DrawButtonImage(b.side));
+        *b.pixmap = QPixmap::fromImage(DrawButtonImage(b.side, scale));
         // The image replaces the caption, which stays the button's accessible name.
         b.button->setAccessibleName(b.button->text());
         b.button->setText(QString());
         b.button->setIcon(QIcon(*b.pixmap));
-        b.button->setIconSize(b.pixmap->size());
+        b.button->setIconSize(b.pixmap->deviceIndependentSize().toSize());
     }
 }
 
@@ -352,6 +360,17 @@ void CnuvDlg::FileTrouble(const FileResult& result) {
 // --- painting ---
 // The background, the advice line and the status line; the cells paint themselves over it (Qt
 // paints a parent before its children).
+
+bool CnuvDlg::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    // Moved to a screen of another scale: the pictures are drawn again for it.
+    if (event->type() == QEvent::ScreenChangeInternal &&
+        m_bmpBack.devicePixelRatio() != devicePixelRatioF()) {
+        SetButtonBitmaps();
+        update();
+    }
+    return handled;
+}
 
 void CnuvDlg::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);

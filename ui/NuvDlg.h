@@ -114,7 +114,8 @@ public slots:
     void RunRandomTest();     // m_btnRandomTest "随机测试"
     void OnSave();            // m_btnSave "保存(&S)": snapshot of the window
     void OnConfigure();       // m_btnConfigure "配置(&A)": the settings dialog
-    void SearchParameters();  // the hidden m_btnSearch, and the menu
+    void SearchParameters();  // the hidden m_btnSearch: the table limits are the radii
+    void OnSearchDialog();    // menu item "寻找最优参数…": a dialog for the grid
     void OnTimer();           // the snapshot timer fired: write the picture
     // The header's menu button: opens the menu beneath it.
     void OnMenu();
@@ -140,6 +141,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Reopens the road window when it was left open.
@@ -179,6 +181,12 @@ private:
     static std::uint64_t ClockSeed();
     static double SampleShoeSpeed(const ShoeSettings& settings);
     std::uint64_t NextSeed() const { return m_seams.seed ? m_seams.seed() : ClockSeed(); }
+    // A search of the settings' centres with the test row's runs and shoes and the menu's game.
+    SearchOptions WindowSearchOptions() const;
+    // This machine's seconds per shoe, measured on a short sample.
+    double SecondsPerShoe();
+    // Runs the search `options` asks for and shows its result.
+    void RunSearchOf(SearchOptions options);
 
     // Captures the client area at the screen's depth and writes it to m_strSnapshotPath.
     void WriteSnapshot();

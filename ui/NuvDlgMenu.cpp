@@ -70,7 +70,7 @@ void CnuvDlg::CreateMenu() {
     // The parameter search, whose own button stays hidden, runs from here.
     m_actSearch = new QAction(QStringLiteral("寻找最优参数…"), this);
     m_actSearch->setObjectName(QStringLiteral("actSearch"));
-    connect(m_actSearch, &QAction::triggered, this, &CnuvDlg::SearchParameters);
+    connect(m_actSearch, &QAction::triggered, this, &CnuvDlg::OnSearchDialog);
 
     m_actCardsGame = new QAction(QStringLiteral("随机测试：真实牌靴 (8副牌)"), this);
     m_actCardsGame->setObjectName(QStringLiteral("actCardsGame"));
