@@ -35,6 +35,7 @@
 #include "ui/AboutDlg.h"
 #include "ui/Artwork.h"
 #include "ui/BackgroundWork.h"
+#include "ui/Fonts.h"
 #include "ui/RecordWnd.h"
 #include "ui/ResultsWnd.h"
 #include "ui/ShoeLines.h"
@@ -86,6 +87,20 @@ int TakeCopyNumber(std::unique_ptr<QLockFile>& held) {
         }
     }
     return kCopies;
+}
+
+// Gives `edit` the font `normal`, made smaller where `text` would not fit it whole.
+void FitEditText(QLineEdit& edit, const QFont& normal, const QString& text) {
+    // A line edit draws its text inside its frame (about 2 pixels), its text margins and 2
+    // pixels more each side, and keeps a pixel for the cursor.
+    constexpr int kFrame = 2;
+    constexpr int kInner = 2;
+    const QMargins margins = edit.textMargins();
+    const int room = edit.width() - 2 * (kFrame + kInner) - margins.left() - margins.right() - 1;
+    const QFont fitted = FitToWidth(normal, text, room);
+    edit.setFont(fitted);
+    // Drawn smaller, the number is in the tooltip too, at the normal size.
+    edit.setToolTip(fitted.pointSizeF() < normal.pointSizeF() ? text : QString());
 }
 
 }  // namespace
@@ -153,6 +168,14 @@ void CnuvDlg::OnInitDialog() {
     connect(m_ui->m_btnConfigure, &QPushButton::clicked, this, &CnuvDlg::OnConfigure);
     connect(m_ui->btnNotes, &QPushButton::clicked, this, &CnuvDlg::OnNotes);
     connect(m_ui->m_btnSearch, &QPushButton::clicked, this, &CnuvDlg::SearchParameters);
+
+    // The test row's edits are narrow: a number too wide for one at the window's font (100000
+    // runs) is drawn smaller rather than scrolled out of sight.
+    for (QLineEdit* edit : {m_ui->m_editTestTimes, m_ui->m_editTestShoes, m_ui->m_editTotalWin,
+                            m_ui->m_editFirstLossRun}) {
+        connect(edit, &QLineEdit::textChanged, edit,
+                [edit, normal = font()](const QString& text) { FitEditText(*edit, normal, text); });
+    }
 
     m_shoe.ResetShoe();
     UpdateData(false);

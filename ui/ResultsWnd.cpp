@@ -1,6 +1,7 @@
 #include "ui/ResultsWnd.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -87,7 +88,7 @@ QFont ChartFont(int tenths, bool bold = false) {
 }
 
 QString Fixed(double v) {
-    return QString::number(v, 'f', 2);
+    return DecimalText(v, 2);
 }
 
 QString Interval(double low, double high) {
@@ -149,15 +150,32 @@ void SetCell(QTableWidget* table, int row, int column, const QString& text,
     item->setTextAlignment(align);
 }
 
-// A range from `low` to `high` with a little room around it, never empty.
-void SetPaddedRange(QValueAxis* axis, double low, double high) {
+// A range over `low` to `high` (never empty) with its ticks at whole numbers only, 1, 2 or 5 times
+// a power of ten apart and about six of them, so that no two labels read alike; `padded` leaves
+// a little room around the values.
+void SetWholeTicks(QValueAxis* axis, double low, double high, bool padded = true) {
     if (high <= low) {
         low -= 1;
         high += 1;
     }
-    const double room = (high - low) * 0.04;
-    axis->setRange(low - room, high + room);
-    axis->applyNiceNumbers();
+    if (padded) {
+        const double room = (high - low) * 0.04;
+        low -= room;
+        high += room;
+    }
+    const double wanted = (high - low) / 6;
+    const double power = std::pow(10.0, std::floor(std::log10(std::max(wanted, 1.0))));
+    double step = 10 * power;
+    for (const double m : {1.0, 2.0, 5.0}) {
+        if (m * power >= wanted) {
+            step = m * power;
+            break;
+        }
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setRange(std::floor(low / step) * step, std::ceil(high / step) * step);
 }
 
 }  // namespace
@@ -422,13 +440,12 @@ void CResultsWnd::ShowTest(const RandomTestOptions& options, const RandomTestRes
     }
     m_pHistogramLine->replace(steps);
     if (first) {
-        SetPaddedRange(m_pScoreAxis, steps[static_cast<qsizetype>(2 * *first)].x(),
-                       steps[static_cast<qsizetype>(2 * last + 1)].x());
+        SetWholeTicks(m_pScoreAxis, steps[static_cast<qsizetype>(2 * *first)].x(),
+                      steps[static_cast<qsizetype>(2 * last + 1)].x());
     } else {
-        SetPaddedRange(m_pScoreAxis, 0, 0);
+        SetWholeTicks(m_pScoreAxis, 0, 0);
     }
-    m_pCountAxis->setRange(0, std::max<double>(1.0, static_cast<double>(most) * 1.08));
-    m_pCountAxis->applyNiceNumbers();
+    SetWholeTicks(m_pCountAxis, 0, std::max<double>(1.0, static_cast<double>(most) * 1.08), false);
     m_pHistogramChart->setTitle(
         st.Shoes() > 0 ? QStringLiteral("每靴得分分布（平均 %1 单位）").arg(Fixed(score.mean))
                        : QStringLiteral("每靴得分分布"));
@@ -453,10 +470,10 @@ void CResultsWnd::ShowTest(const RandomTestOptions& options, const RandomTestRes
     m_pYuanCurve->setVisible(cards);
     m_pYuanAxis->setVisible(cards);
     m_pCurveChart->legend()->setVisible(cards);
-    m_pShoeAxis->setRange(0, std::max<double>(1.0, static_cast<double>(charts.Shoes())));
-    m_pShoeAxis->applyNiceNumbers();
-    SetPaddedRange(m_pUnitsAxis, unitsLow, unitsHigh);
-    SetPaddedRange(m_pYuanAxis, yuanLow, yuanHigh);
+    SetWholeTicks(m_pShoeAxis, 0, std::max<double>(1.0, static_cast<double>(charts.Shoes())),
+                  false);
+    SetWholeTicks(m_pUnitsAxis, unitsLow, unitsHigh);
+    SetWholeTicks(m_pYuanAxis, yuanLow, yuanHigh);
     QString curveTitle =
         QStringLiteral("累计输赢（最大回撤 %1 单位").arg(charts.MaxDrawdownUnits());
     if (cards) {

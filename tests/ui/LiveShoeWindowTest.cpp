@@ -349,6 +349,7 @@ TEST_F(LiveShoeWindow, CopyAndPasteCarryAShoeAsLetters) {
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(prompter.Last().text,
               QStringLiteral("当前牌靴已有4手记录，要用剪贴板里的6手替换它吗？"));
+    EXPECT_TRUE(prompter.Last().defaultNo);  // Yes loses the shoe there is
     EXPECT_EQ(Letters(), "ZXHZ");
     prompter.m_bYes = true;
     Key(Qt::Key_V, Qt::ControlModifier);
@@ -357,14 +358,19 @@ TEST_F(LiveShoeWindow, CopyAndPasteCarryAShoeAsLetters) {
     ASSERT_EQ(History().rows.size(), 1u);
     EXPECT_EQ(History().rows[0].hands, "ZXHZ");
 
-    // Letters past the end of the shoe are dropped and said so.
+    // Letters past the end of the shoe are dropped, and said so: in the question before (with No
+    // as its default), and after the end-of-shoe message. 80 letters, as a player pasted them.
     prompter.Clear();
-    clipboard->setText(QString::fromLatin1(kEndingShoe) + QStringLiteral("ZZ"));
+    clipboard->setText(QString::fromLatin1(kEndingShoe) + QString(48, u'Z'));
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Letters(), kEndingShoe);
     ASSERT_EQ(prompter.Count(), 3u);  // the question, the end of the shoe, the dropped hands
+    EXPECT_EQ(prompter.At(0).text,
+              QStringLiteral("当前牌靴已有6手记录，要用剪贴板里的80手替换它吗？\n\n"
+                             "这一靴在第32手结束，后面的48手不会输入。"));
+    EXPECT_TRUE(prompter.At(0).defaultNo);
     EXPECT_EQ(prompter.At(1).text, kEndOfShoeText);
-    EXPECT_EQ(prompter.At(2).text, QStringLiteral("这一靴已经结束，剪贴板里还有2手没有输入。"));
+    EXPECT_EQ(prompter.At(2).text, QStringLiteral("这一靴已经结束，剪贴板里还有48手没有输入。"));
     EXPECT_EQ(CurrentShoeCommands(Journal()), kEndingShoe);
 
     // In an edit, Ctrl+V pastes text into the edit.

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QScreen>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -269,6 +270,56 @@ TEST_F(ResultsWindow, ShowsEachTestInTurn) {
         if (s.screenshot) SaveScreenshot(*results, s.screenshot);
     }
     EXPECT_EQ(prompter.Count(), 0u);
+}
+
+// The labels an axis shows: its label format at each of its ticks.
+QStringList TickLabels(const QValueAxis& axis) {
+    QStringList labels;
+    const double step = axis.tickInterval();
+    if (axis.tickType() != QValueAxis::TicksDynamic || step <= 0) return labels;
+    const QByteArray format = axis.labelFormat().toLatin1();
+    for (double v = std::ceil((axis.min() - axis.tickAnchor()) / step) * step + axis.tickAnchor();
+         v <= axis.max() + 1e-9; v += step)
+        labels << QString::asprintf(format.constData(), v);
+    return labels;
+}
+
+// What a test of one shoe, and one whose mean rounds to nothing, show: whole-number ticks that
+// never repeat a label (they read "0 0 1 1 1" once), and a mean of 0.00, never -0.00.
+TEST_F(ResultsWindow, TicksAreWholeNumbersAndNothingReadsMinusZero) {
+    RunTest(1, 1);
+    ASSERT_NE(Results(), nullptr);
+    const QChart* histogram = Chart("chartHistogram");
+    const QChart* curve = Chart("chartCurve");
+    ASSERT_TRUE(histogram && curve);
+    for (const QChart* chart : {histogram, curve}) {
+        for (QAbstractAxis* a : chart->axes()) {
+            const auto* axis = qobject_cast<QValueAxis*>(a);
+            ASSERT_NE(axis, nullptr);
+            SCOPED_TRACE(axis->titleText().toStdString());
+            const QStringList labels = TickLabels(*axis);
+            EXPECT_GE(labels.size(), 2) << labels.join(u' ').toStdString();
+            EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size())
+                << labels.join(u' ').toStdString();
+            EXPECT_EQ(axis->tickInterval(), std::round(axis->tickInterval()));
+            EXPECT_GE(axis->tickInterval(), 1.0);
+        }
+    }
+
+    // A thousand shoes, one of them lost by a unit: a mean of -0.001 per shoe.
+    RandomTestResult result;
+    result.game = Game::Coin;
+    for (int shoe = 1; shoe <= 1000; ++shoe) {
+        ShoeOutcome outcome;
+        outcome.score = shoe == 500 ? -1 : 0;
+        outcome.netCents = outcome.score * 100;
+        result.stats.Add(outcome, 1, shoe);
+    }
+    result.shoesPlayed = 1000;
+    Results()->ShowTest({1, 1000, kSeed, 1, Game::Coin, true}, result);
+    EXPECT_EQ(Figure(QStringLiteral("每靴平均")), QStringLiteral("0.00"));
+    EXPECT_EQ(Figure(QStringLiteral("每靴平均"), 2), QStringLiteral("0.00"));
+    EXPECT_FALSE(Chart("chartHistogram")->title().contains(QStringLiteral("-0.00")));
 }
 
 // It opens by itself after a test of more than one shoe only; the menu item and its close box

@@ -17,6 +17,7 @@
 #include "tests/support/UiTestSupport.h"
 #include "ui/AboutDlg.h"
 #include "ui/Artwork.h"
+#include "ui/Layout.h"
 #include "ui/NuvDlg.h"
 
 namespace {
@@ -71,6 +72,12 @@ TEST(Screenshots, MainStates) {
     });
     dlg.OnAbout();
     Save(about, "4-about");
+
+    // 100000 runs in the narrow runs edit.
+    dlg.findChild<QLineEdit*>(QStringLiteral("m_editTestTimes"))->setText(QStringLiteral("100000"));
+    Save(Screenshot(dlg).copy(0, layout::kTestBandTop, layout::kClientWidth,
+                              layout::kClientHeight - layout::kTestBandTop),
+         "9-runs-100000");
     Save(DrawIcon(128), "5-icon");
 }
 
