@@ -35,7 +35,7 @@ constexpr std::string_view kYName = "ResultsWndY";
 
 constexpr QSize kDefaultSize{880, 640};
 // Narrower than this the test page puts the charts under the figures.
-constexpr int kSideBySideWidth = 800;
+constexpr int kSideBySideWidth = 720;
 // The figures above two charts side by side, with a scroll bar for what is lower than this.
 constexpr QSize kSmallestSize{600, 400};
 
