@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "settings/SettingsStore.h"
+#include "ui/Fonts.h"
 #include "ui/NuvDlg.h"
 #include "ui/ResultsWnd.h"
 #include "ui/RoadWnd.h"
@@ -107,10 +108,6 @@ void CnuvDlg::CreateMenu() {
     m_lblMoney->setGeometry(kMoneyRect);
     m_lblMoney->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_lblMoney->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // The window's own text size, in bold: the money is what a test is about.
-    QFont bold = font();
-    bold.setBold(true);
-    m_lblMoney->setFont(bold);
     ShowMoney(std::nullopt);
 
     m_lblSimulated = new QLabel(
@@ -140,7 +137,13 @@ void CnuvDlg::ShowMoney(const std::optional<TestMoney>& money) {
     const QColor colour = MoneyColourOnDark(money && money->loss);
     m_lblMoney->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
-    m_lblMoney->setText(money ? money->text : QString());
+    const QString text = money ? money->text : QString();
+    // The window's own text size, in bold: the money is what a test is about. Only amounts of
+    // hundreds of millions make the line smaller, rather than cut off.
+    QFont bold = font();
+    bold.setBold(true);
+    m_lblMoney->setFont(FitToWidth(bold, text, m_lblMoney->width()));
+    m_lblMoney->setText(text);
 }
 
 void CnuvDlg::SetCardsGame(bool cards) {
