@@ -73,11 +73,12 @@ bool CQtPrompter::Confirm(QWidget* parent, const QString& caption, const QString
     return box.exec() == QMessageBox::Ok;
 }
 
-bool CQtPrompter::AskYesNo(QWidget* parent, const QString& caption, const QString& text) {
+bool CQtPrompter::AskYesNo(QWidget* parent, const QString& caption, const QString& text,
+                           Default preset) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     parent);
     box.setObjectName(QStringLiteral("yesNoBox"));
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(preset == Default::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -22,6 +22,8 @@ public:
 class CPrompter {
 public:
     enum class Icon { None, Warning };
+    // The button of a question that Enter presses.
+    enum class Default { Yes, No };
 
     virtual ~CPrompter() = default;
 
@@ -36,8 +38,10 @@ public:
     // A modal message box with OK and Cancel; true when the user chose OK.
     virtual bool Confirm(QWidget* parent, const QString& caption, const QString& text) = 0;
 
-    // A modal question with Yes and No; true when the user chose Yes.
-    virtual bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // A modal question with Yes and No, `preset` the default button; true when the user chose Yes.
+    // A question whose Yes loses something takes No as the default.
+    virtual bool AskYesNo(QWidget* parent, const QString& caption, const QString& text,
+                          Default preset) = 0;
 
     // Shows a progress box over `parent` at once; it blocks input to `parent` until the returned
     // object goes. The caller drives it with Update from the event loop.
@@ -50,7 +54,8 @@ public:
     void Message(QWidget* parent, const QString& caption, const QString& text, Icon icon) override;
     QString SaveBitmapFileName(QWidget* parent) override;
     bool Confirm(QWidget* parent, const QString& caption, const QString& text) override;
-    bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override;
+    bool AskYesNo(QWidget* parent, const QString& caption, const QString& text,
+                  Default preset) override;
     std::unique_ptr<CProgress> ShowProgress(QWidget* parent, const QString& caption,
                                             const QString& label) override;
 };

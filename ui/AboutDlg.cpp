@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QUrl>
 
 #include "dialogs/Product.h"
 #include "ui/Artwork.h"
@@ -18,7 +21,24 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     m_ui->stcProduct->setText(kProductName + QStringLiteral(" ") + kProductVersion +
                               QStringLiteral(" 版"));
     m_ui->stcRights->setText(QStringLiteral("版权所有 (C) 2024 nuv 开发组，保留所有权利。"));
-    m_ui->stcReadme->setText(QStringLiteral("使用说明：") + ReadmePath());
+
+    // A link that opens the README; a long path is shortened in its middle, whole in the tooltip.
+    // A build that is neither installed nor beside its sources has no README to link.
+    const QString readme = ReadmePath();
+    QLabel& line = *m_ui->stcReadme;
+    line.setVisible(!readme.isEmpty());
+    if (readme.isEmpty()) return;
+    const QString lead = QStringLiteral("使用说明：");
+    const QFontMetrics metrics(line.font());
+    const QString shown = metrics.elidedText(readme, Qt::ElideMiddle,
+                                             line.width() - metrics.horizontalAdvance(lead) - 2);
+    line.setTextFormat(Qt::RichText);
+    line.setText(lead + QStringLiteral("<a href=\"%1\">%2</a>")
+                            .arg(QUrl::fromLocalFile(readme).toString(QUrl::FullyEncoded),
+                                 shown.toHtmlEscaped()));
+    line.setToolTip(readme);
+    line.setTextInteractionFlags(Qt::TextBrowserInteraction);
+    line.setOpenExternalLinks(true);
 }
 
 CAboutDlg::~CAboutDlg() = default;
@@ -29,7 +49,7 @@ QString CAboutDlg::ReadmePath() {
     const QString installed =
         QDir::cleanPath(prefix.filePath(QStringLiteral(NUV_DOCDIR "/README.md")));
     if (QFileInfo::exists(installed)) return installed;
-    // Not installed (run from the build tree): where `cmake --install` puts it, never a path of
-    // the build tree, which means nothing to a player.
-    return QStringLiteral(NUV_INSTALLED_README);
+    // Not installed: the README of the sources it was built from, while they are there.
+    const QString source = QStringLiteral(NUV_SOURCE_README);
+    return QFileInfo::exists(source) ? source : QString();
 }

@@ -16,7 +16,8 @@ public:
     explicit CAboutDlg(QWidget* parent = nullptr);
     ~CAboutDlg() override;
 
-    // The installed README beside the running program, else where installing puts it.
+    // The installed README beside the running program, else the README of the sources it was
+    // built from; empty when neither exists.
     static QString ReadmePath();
 
 private:

@@ -6,15 +6,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "dialogs/Ddx.h"
@@ -32,9 +35,12 @@
 #include "ui/AboutDlg.h"
 #include "ui/Artwork.h"
 #include "ui/BackgroundWork.h"
+#include "ui/Fonts.h"
 #include "ui/RecordWnd.h"
 #include "ui/ResultsWnd.h"
 #include "ui/ShoeLines.h"
+#include "ui/SideWnd.h"
+#include "ui/TestMoney.h"
 #include "ui_NuvDlg.h"
 
 namespace {
@@ -62,6 +68,39 @@ std::pair<QImage, int> CaptureClientArea(QWidget& window) {
     if (depth >= 24) return {shot.convertToFormat(QImage::Format_BGR888), 24};
     if (depth >= 15) return {shot.convertToFormat(QImage::Format_RGB555), 16};
     return {shot.convertToFormat(QImage::Format_Indexed8), 8};
+}
+
+// How many copies of the window run already for this user: the first of a row of lock files in
+// the data folder that no running copy holds. `held` keeps it locked for the window's life; a
+// copy that was killed leaves a lock that the next one finds stale and takes.
+int TakeCopyNumber(std::unique_ptr<QLockFile>& held) {
+    constexpr int kCopies = 8;
+    const QDir folder(QFile::decodeName(QByteArray::fromStdString(UserDataFolder().native())));
+    if (!folder.mkpath(QStringLiteral("."))) return 0;
+    for (int copy = 0; copy < kCopies; ++copy) {
+        auto lock = std::make_unique<QLockFile>(
+            folder.filePath(QStringLiteral("window-%1.lock").arg(copy)));
+        lock->setStaleLockTime(0);  // stale only when its process has gone
+        if (lock->tryLock(0)) {
+            held = std::move(lock);
+            return copy;
+        }
+    }
+    return kCopies;
+}
+
+// Gives `edit` the font `normal`, made smaller where `text` would not fit it whole.
+void FitEditText(QLineEdit& edit, const QFont& normal, const QString& text) {
+    // A line edit draws its text inside its frame (about 2 pixels), its text margins and 2
+    // pixels more each side, and keeps a pixel for the cursor.
+    constexpr int kFrame = 2;
+    constexpr int kInner = 2;
+    const QMargins margins = edit.textMargins();
+    const int room = edit.width() - 2 * (kFrame + kInner) - margins.left() - margins.right() - 1;
+    const QFont fitted = FitToWidth(normal, text, room);
+    edit.setFont(fitted);
+    // Drawn smaller, the number is in the tooltip too, at the normal size.
+    edit.setToolTip(fitted.pointSizeF() < normal.pointSizeF() ? text : QString());
 }
 
 }  // namespace
@@ -112,6 +151,10 @@ void CnuvDlg::OnInitDialog() {
 
     // The client area is exactly the background picture.
     setFixedSize(layout::kClientWidth, layout::kClientHeight);
+    // At the upper left, leaving the room beside it to the road and results windows; a further
+    // copy of the program a step away, so it never hides the one before.
+    if (const QScreen* where = screen())
+        move(PlaceMainWindow(where->availableGeometry(), size(), TakeCopyNumber(m_pCopyLock)));
     SetButtonBitmaps();
     CreateCells();
 
@@ -126,6 +169,14 @@ void CnuvDlg::OnInitDialog() {
     connect(m_ui->btnNotes, &QPushButton::clicked, this, &CnuvDlg::OnNotes);
     connect(m_ui->m_btnSearch, &QPushButton::clicked, this, &CnuvDlg::SearchParameters);
 
+    // The test row's edits are narrow: a number too wide for one at the window's font (100000
+    // runs) is drawn smaller rather than scrolled out of sight.
+    for (QLineEdit* edit : {m_ui->m_editTestTimes, m_ui->m_editTestShoes, m_ui->m_editTotalWin,
+                            m_ui->m_editFirstLossRun}) {
+        connect(edit, &QLineEdit::textChanged, edit,
+                [edit, normal = font()](const QString& text) { FitEditText(*edit, normal, text); });
+    }
+
     m_shoe.ResetShoe();
     UpdateData(false);
     m_ui->m_btnConfigure->setEnabled(true);
@@ -133,10 +184,14 @@ void CnuvDlg::OnInitDialog() {
     m_ui->btnBanker->setFocus(Qt::OtherFocusReason);
 
     // Hands can be entered from the keyboard too (see EnterKey).
-    m_ui->btnBanker->setToolTip(QStringLiteral("庄（按键 Z、B 或 1）"));
-    m_ui->btnPlayer->setToolTip(QStringLiteral("闲（按键 X、P 或 2）"));
-    m_ui->btnTie->setToolTip(QStringLiteral("和（按键 H、T 或 3）"));
-    m_ui->m_btnBack->setToolTip(QStringLiteral("回退（按键 Backspace）"));
+    // The tooltips name every key that presses a button; the mnemonics need Alt.
+    m_ui->btnBanker->setToolTip(QStringLiteral("庄（按键 Z 或 1，也可用小键盘 1）"));
+    m_ui->btnPlayer->setToolTip(QStringLiteral("闲（按键 X 或 2，也可用小键盘 2）"));
+    m_ui->btnTie->setToolTip(QStringLiteral("和（按键 H 或 3，也可用小键盘 3）"));
+    m_ui->m_btnBack->setToolTip(QStringLiteral("回退（按键 Backspace 或 Alt+B）"));
+    m_ui->btnClear->setToolTip(QStringLiteral("清除（按键 Alt+C）"));
+    m_ui->m_btnSave->setToolTip(QStringLiteral("保存（按键 Alt+S）"));
+    m_ui->m_btnConfigure->setToolTip(QStringLiteral("配置（按键 Alt+A）"));
     // The journal's shoe is offered after the window is shown; until the user has answered,
     // nothing is written, so the shoe cannot be mixed with a new one.
     m_opened = m_session.Open();
@@ -394,24 +449,23 @@ void CnuvDlg::OnClear() {
 }
 
 bool CnuvDlg::EnterKey(QKeyEvent* event) {
-    // Keys with Alt stay the buttons' mnemonics (Alt+B is Back, plain B is Banker); a held key
-    // enters one hand, not one per repeat.
+    // Only unmodified keys (the keypad's digits count as such) enter hands; Alt with a letter
+    // stays the buttons' mnemonic. B, C, S and A are those mnemonics, so plain they enter nothing:
+    // no key does other than its button's caption or tooltip says. A held key enters one hand,
+    // not one per repeat.
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || event->isAutoRepeat())
         return false;
     if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) return false;
     switch (event->key()) {
         case Qt::Key_Z:
-        case Qt::Key_B:
         case Qt::Key_1:
             OnBanker();
             return true;
         case Qt::Key_X:
-        case Qt::Key_P:
         case Qt::Key_2:
             OnPlayer();
             return true;
         case Qt::Key_H:
-        case Qt::Key_T:
         case Qt::Key_3:
             OnTie();
             return true;
@@ -499,19 +553,11 @@ void CnuvDlg::ShowTestResult(const ShoeSettings& settings, std::uint64_t seed,
             settings, ShoeLetters(result.game, settings, seed, result.lastRun, result.lastShoe));
         update();
     }
-    // A card test's money, in yuan: the net over all its shoes with the 95% interval of that
-    // total, and the commission paid. The coin game's money is just the score, so it shows none.
-    QString money;
-    if (result.game == Game::Cards && result.shoesPlayed > 0) {
-        const CTrialStats& st = result.stats;
-        const Estimate perShoe = st.Yuan();
-        const double shoes = static_cast<double>(st.Shoes());
-        const auto yuan = [](double v) { return QString::number(v, 'f', 2); };
-        money = QStringLiteral("真实牌靴：净赢 %1 元（95%：%2 至 %3），佣金 %4 元")
-                    .arg(yuan(st.NetYuan()), yuan(perShoe.low * shoes), yuan(perShoe.high * shoes),
-                         yuan(st.CommissionYuan()));
-    }
-    m_lblMoney->setText(money);
+    // A card test's money leads the foot band, red for a loss. The coin game's money is just the
+    // score, so it shows none.
+    ShowMoney(result.game == Game::Cards && result.shoesPlayed > 0
+                  ? std::optional<TestMoney>(CardTestMoney(result.stats))
+                  : std::nullopt);
     RecordChanged();
     UpdateData(false);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QDialog>
 #include <QIcon>
@@ -18,11 +19,14 @@
 #include "sim/ParameterSearch.h"
 #include "sim/ShoeGame.h"
 #include "ui/Layout.h"
+#include "ui/TestMoney.h"
 
 class CPrompter;
 class CRecordWnd;
 class CResultsWnd;
 class CRoadWnd;
+class CSideWnd;
+class QLockFile;
 class QAction;
 class QLabel;
 class QMenu;
@@ -170,8 +174,8 @@ private:
 
     // The Banker, Player and Tie commands.
     void EnterHand(int side);
-    // A Z/B/1, X/P/2, H/T/3 or Backspace key press while no edit has the focus: the command it
-    // stands for. False for any other key.
+    // A Z/1, X/2, H/3 (also on the keypad) or Backspace key press while no edit has the focus:
+    // the command it stands for. False for any other key.
     bool EnterKey(QKeyEvent* event);
 
     static std::uint64_t ClockSeed();
@@ -192,6 +196,8 @@ private:
     void CreateMenu();
     // The record's results changed: the road window follows.
     void ResultsChanged();
+    // Shows a side window in its place beside this one (see PlaceSideWindows).
+    void ShowSideWnd(CSideWnd& wnd);
     // The results window, built when first needed.
     CResultsWnd& ResultsWnd();
     void SetButtonBitmaps();
@@ -200,6 +206,8 @@ private:
     // under the settings it was played with, in the record.
     void ShowTestResult(const ShoeSettings& settings, std::uint64_t seed,
                         const RandomTrialResult& result);
+    // The money line of the foot band: a card test's money, red for a loss, or nothing.
+    void ShowMoney(const std::optional<TestMoney>& money);
     // The game the menu chose for the random test and the search.
     Game TestGame() const;
 
@@ -236,8 +244,11 @@ private:
     QAction* m_actReturn = nullptr;        // "回到我的牌靴", while a simulated shoe is shown
     QLabel* m_lblSimulated = nullptr;      // says that the record shows a simulated shoe
     FileResult m_opened;                   // how opening the player's shoe went
-    bool m_bResumeOffered = false;         // OfferResume has been queued
-    bool m_bFileTroubleShown = false;      // FileTrouble said so already
+    // Held while the window lives: which copy of the program this is, so that each further copy
+    // opens a step away from the ones before it.
+    std::unique_ptr<QLockFile> m_pCopyLock;
+    bool m_bResumeOffered = false;     // OfferResume has been queued
+    bool m_bFileTroubleShown = false;  // FileTrouble said so already
     QIcon m_hIcon;
     QPixmap m_bmpBack;
     QPixmap m_bmpBanker;

@@ -1,16 +1,20 @@
 // The menu of the commands and windows beyond the adviser's own, opened by the header button and by
 // a right click, and the road window it opens.
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
 #include "settings/SettingsStore.h"
+#include "ui/Fonts.h"
 #include "ui/NuvDlg.h"
 #include "ui/ResultsWnd.h"
 #include "ui/RoadWnd.h"
+#include "ui/TestMoney.h"
 
 namespace {
 
@@ -20,12 +24,13 @@ constexpr QRect kMenuButtonRect{412, 30, 57, 29};
 // Extra value in the settings key: 1 while the random test deals card shoes, 0 for the coin.
 constexpr std::string_view kGameName = "RandomTestGame";
 
-// The foot band below the test row, clear of every control, holds two lines: the note that a
-// simulated shoe is shown, and the money of a card test.
-constexpr QRect kSimulatedRect{layout::kLabelLeft, layout::kFootBandTop + 1,
-                               layout::kClientWidth - 2 * layout::kLabelLeft, 17};
-constexpr QRect kMoneyRect{layout::kLabelLeft, layout::kFootBandTop + 18,
+// The foot band below the test row, clear of every control, holds two lines: the money of a card
+// test first, right under the test row it belongs to, then the note that a simulated shoe is
+// shown.
+constexpr QRect kMoneyRect{layout::kLabelLeft, layout::kFootBandTop + 1,
                            layout::kClientWidth - 2 * layout::kLabelLeft, 17};
+constexpr QRect kSimulatedRect{layout::kLabelLeft, layout::kFootBandTop + 18,
+                               layout::kClientWidth - 2 * layout::kLabelLeft, 17};
 
 }  // namespace
 
@@ -102,8 +107,8 @@ void CnuvDlg::CreateMenu() {
     m_lblMoney->setObjectName(QStringLiteral("lblMoney"));
     m_lblMoney->setGeometry(kMoneyRect);
     m_lblMoney->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_lblMoney->setStyleSheet(QStringLiteral("color: #f0e6c8; background: transparent;"));
     m_lblMoney->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ShowMoney(std::nullopt);
 
     m_lblSimulated = new QLabel(
         QStringLiteral("这是模拟牌靴。你的牌靴已保存，输入下一手时自动回到你的牌靴。"), this);
@@ -128,6 +133,19 @@ void CnuvDlg::UpdateShoeActions() {
                                                        : QStringLiteral("撤销"));
 }
 
+void CnuvDlg::ShowMoney(const std::optional<TestMoney>& money) {
+    const QColor colour = MoneyColourOnDark(money && money->loss);
+    m_lblMoney->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    const QString text = money ? money->text : QString();
+    // The window's own text size, in bold: the money is what a test is about. Only amounts of
+    // hundreds of millions make the line smaller, rather than cut off.
+    QFont bold = font();
+    bold.setBold(true);
+    m_lblMoney->setFont(FitToWidth(bold, text, m_lblMoney->width()));
+    m_lblMoney->setText(text);
+}
+
 void CnuvDlg::SetCardsGame(bool cards) {
     WriteExtraValue(kGameName, cards ? 1 : 0);  // writes nothing when unchanged
 }
@@ -140,6 +158,19 @@ void CnuvDlg::OnMenu() {
     m_pMenu->exec(m_btnMenu->mapToGlobal(QPoint(0, m_btnMenu->height())));
 }
 
+void CnuvDlg::ShowSideWnd(CSideWnd& wnd) {
+    // The keys that enter hands and Back act here when pressed there.
+    wnd.SetKeyHandler([this](QKeyEvent* event) { return EnterKey(event); });
+    const QScreen* where = screen();
+    const QRect owner = frameGeometry();
+    const QRect client = geometry();
+    const QMargins frame(client.left() - owner.left(), client.top() - owner.top(),
+                         owner.right() - client.right(), owner.bottom() - client.bottom());
+    const SidePlaces places = PlaceSideWindows(where ? where->availableGeometry() : QRect(), owner,
+                                               frame, CRoadWnd::Needs(), CResultsWnd::Needs());
+    wnd.ShowIn(&wnd == m_pRoadWnd ? places.road : places.results, frame, owner);
+}
+
 void CnuvDlg::ShowRoadWnd(bool show) {
     if (show) {
         if (!m_pRoadWnd) {
@@ -149,7 +180,7 @@ void CnuvDlg::ShowRoadWnd(bool show) {
                     [this] { m_actRoads->setChecked(false); });
         }
         m_pRoadWnd->Follow(m_shoe);
-        m_pRoadWnd->ShowBeside(*this);
+        ShowSideWnd(*m_pRoadWnd);
     } else if (m_pRoadWnd) {
         m_pRoadWnd->hide();
     }
@@ -168,7 +199,7 @@ CResultsWnd& CnuvDlg::ResultsWnd() {
 
 void CnuvDlg::ShowResultsWnd(bool show) {
     if (show) {
-        ResultsWnd().ShowBeside(*this, m_pRoadWnd);
+        ShowSideWnd(ResultsWnd());
     } else if (m_pResultsWnd) {
         m_pResultsWnd->hide();
     }

@@ -65,7 +65,8 @@ void CnuvDlg::OfferResume() {
     const bool resume =
         m_shoe.m_nHandCount == 0 &&
         Prompter().AskYesNo(this, kProductName,
-                            QString::asprintf("上次的牌靴还有%d手记录，是否恢复？", hands));
+                            QString::asprintf("上次的牌靴还有%d手记录，是否恢复？", hands),
+                            CPrompter::Default::Yes);
     SessionOutcome outcome;
     {
         // The shoe comes back through the pipeline as the journal's commands made it; the user
@@ -121,13 +122,20 @@ void CnuvDlg::OnPasteShoe() {
                            CPrompter::Icon::None);
         return;
     }
-    // The paste replaces the player's shoe, also when a simulated one is shown.
+    // The paste replaces the player's shoe, also when a simulated one is shown. The question says
+    // what the letters would make: where the shoe they make ends, the rest is not entered. Yes
+    // loses the shoe there is, so No is the default.
     const int playerHands = static_cast<int>(m_session.PlayerLetters().size());
-    if (playerHands > 0 &&
-        !Prompter().AskYesNo(this, kProductName,
-                             QString::asprintf("当前牌靴已有%d手记录，要用剪贴板里的%d手替换它吗？",
-                                               playerHands, static_cast<int>(letters.size())))) {
-        return;
+    if (playerHands > 0) {
+        QString question = QString::asprintf("当前牌靴已有%d手记录，要用剪贴板里的%d手替换它吗？",
+                                             playerHands, static_cast<int>(letters.size()));
+        CShoeEngine pasted(m_settings);
+        pasted.Replay(letters);
+        if (const int kept = pasted.m_nHandCount; kept < static_cast<int>(letters.size())) {
+            question += QString::asprintf("\n\n这一靴在第%d手结束，后面的%d手不会输入。", kept,
+                                          static_cast<int>(letters.size()) - kept);
+        }
+        if (!Prompter().AskYesNo(this, kProductName, question, CPrompter::Default::No)) return;
     }
 
     SessionOutcome outcome;

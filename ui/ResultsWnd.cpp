@@ -1,6 +1,7 @@
 #include "ui/ResultsWnd.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -8,22 +9,22 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
-#include <QScreen>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include "settings/SettingsStore.h"
 #include "sim/ParameterSearch.h"
 #include "sim/RandomTrial.h"
+#include "ui/TestMoney.h"
 #include "ui/YieldMapView.h"
 
 namespace {
@@ -32,8 +33,11 @@ namespace {
 constexpr std::string_view kXName = "ResultsWndX";
 constexpr std::string_view kYName = "ResultsWndY";
 
-constexpr int kGap = 8;  // between the window and its neighbours
 constexpr QSize kDefaultSize{880, 640};
+// Narrower than this the test page puts the charts under the figures.
+constexpr int kSideBySideWidth = 720;
+// The figures above two charts side by side, with a scroll bar for what is lower than this.
+constexpr QSize kSmallestSize{600, 400};
 
 const QColor kUnitsColour(32, 96, 176);
 const QColor kYuanColour(200, 110, 20);
@@ -84,7 +88,7 @@ QFont ChartFont(int tenths, bool bold = false) {
 }
 
 QString Fixed(double v) {
-    return QString::number(v, 'f', 2);
+    return DecimalText(v, 2);
 }
 
 QString Interval(double low, double high) {
@@ -116,7 +120,7 @@ QChartView* MakeView(QChart* chart, const char* name) {
     auto* view = new QChartView(chart);
     view->setObjectName(QString::fromLatin1(name));
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(360, 220);
+    view->setMinimumSize(280, 200);
     return view;
 }
 
@@ -146,27 +150,42 @@ void SetCell(QTableWidget* table, int row, int column, const QString& text,
     item->setTextAlignment(align);
 }
 
-// A range from `low` to `high` with a little room around it, never empty.
-void SetPaddedRange(QValueAxis* axis, double low, double high) {
+// A range over `low` to `high` (never empty) with its ticks at whole numbers only, 1, 2 or 5 times
+// a power of ten apart and about six of them, so that no two labels read alike; `padded` leaves
+// a little room around the values.
+void SetWholeTicks(QValueAxis* axis, double low, double high, bool padded = true) {
     if (high <= low) {
         low -= 1;
         high += 1;
     }
-    const double room = (high - low) * 0.04;
-    axis->setRange(low - room, high + room);
-    axis->applyNiceNumbers();
+    if (padded) {
+        const double room = (high - low) * 0.04;
+        low -= room;
+        high += room;
+    }
+    const double wanted = (high - low) / 6;
+    const double power = std::pow(10.0, std::floor(std::log10(std::max(wanted, 1.0))));
+    double step = 10 * power;
+    for (const double m : {1.0, 2.0, 5.0}) {
+        if (m * power >= wanted) {
+            step = m * power;
+            break;
+        }
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setRange(std::floor(low / step) * step, std::ceil(high / step) * step);
 }
 
 }  // namespace
 
-CResultsWnd::CResultsWnd(QWidget* parent) : QWidget(parent), m_pSaveTimer(new QTimer(this)) {
+CResultsWnd::CResultsWnd(QWidget* parent) : CSideWnd(parent, kXName, kYName) {
     // A window of its own with a title, a close box and a size the user may change.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     setObjectName(QStringLiteral("resultsWnd"));
     setWindowTitle(QStringLiteral("测试结果"));
-    // Opening it after a test leaves the keyboard with the main window, where hands are entered.
-    setAttribute(Qt::WA_ShowWithoutActivating);
 
     m_pTabs = new QTabWidget(this);
     m_pTabs->setObjectName(QStringLiteral("tabsResults"));
@@ -176,19 +195,22 @@ CResultsWnd::CResultsWnd(QWidget* parent) : QWidget(parent), m_pSaveTimer(new QT
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_pTabs);
-    resize(kDefaultSize);
-
-    m_pSaveTimer->setSingleShot(true);
-    m_pSaveTimer->setInterval(500);
-    connect(m_pSaveTimer, &QTimer::timeout, this, &CResultsWnd::SavePosition);
+    setMinimumSize(Needs().smallest);
+    resize(Needs().preferred);
 }
 
-CResultsWnd::~CResultsWnd() {
-    SavePosition();
+SideNeeds CResultsWnd::Needs() {
+    return {kDefaultSize, kSmallestSize, false};
 }
 
 QWidget* CResultsWnd::CreateTestPage() {
     auto* page = new QWidget;
+    // A card test's money heads the page, larger than the rest; a coin test has none.
+    m_lblMoney = new QLabel;
+    m_lblMoney->setObjectName(QStringLiteral("lblTestMoney"));
+    m_lblMoney->setWordWrap(true);
+    m_lblMoney->setFont(ChartFont(120, true));
+    m_lblMoney->hide();
     m_lblTest = new QLabel(QStringLiteral("还没有随机测试的结果。"));
     m_lblTest->setObjectName(QStringLiteral("lblTest"));
     m_lblTest->setWordWrap(true);
@@ -267,21 +289,31 @@ QWidget* CResultsWnd::CreateTestPage() {
     notes->setWordWrap(true);
     notes->setMaximumWidth(m_pFigures->width());
     notes->setStyleSheet(QStringLiteral("color: #555555;"));
+    m_lblNotes = notes;
     auto* left = new QVBoxLayout;
     left->addWidget(m_pFigures);
     left->addSpacing(8);
     left->addWidget(notes);
     left->addStretch(1);
-    auto* charts = new QVBoxLayout;
-    charts->addWidget(MakeView(m_pHistogramChart, "chartHistogram"), 1);
-    charts->addWidget(MakeView(m_pCurveChart, "chartCurve"), 1);
-    auto* row = new QHBoxLayout;
-    row->addLayout(left);
-    row->addLayout(charts, 1);
+    m_pChartBox = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_pChartBox->addWidget(MakeView(m_pHistogramChart, "chartHistogram"), 1);
+    m_pChartBox->addWidget(MakeView(m_pCurveChart, "chartCurve"), 1);
+    m_pTestRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_pTestRow->addLayout(left);
+    m_pTestRow->addLayout(m_pChartBox, 1);
     auto* layout = new QVBoxLayout(page);
+    layout->addWidget(m_lblMoney);
     layout->addWidget(m_lblTest);
-    layout->addLayout(row, 1);
-    return page;
+    layout->addLayout(m_pTestRow, 1);
+
+    // Where the window is too low for the page, it scrolls.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scrollTest"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(page);
+    return scroll;
 }
 
 QWidget* CResultsWnd::CreateSearchPage() {
@@ -337,6 +369,17 @@ void CResultsWnd::ShowTest(const RandomTrialOptions& options, const RandomTrialR
                            .arg(game)
                            .arg(result.shoesPlayed)
                            .arg(result.cancelled ? QStringLiteral("（已取消）") : QString()));
+
+    if (cards && st.Shoes() > 0) {
+        const TestMoney money = CardTestMoney(st);
+        m_lblMoney->setText(money.text);
+        m_lblMoney->setStyleSheet(
+            QStringLiteral("color: %1;").arg(MoneyColourOnLight(money.loss).name()));
+        m_lblMoney->show();
+    } else {
+        m_lblMoney->clear();
+        m_lblMoney->hide();
+    }
 
     const auto span = [&](int row, const QString& text) { SetCell(m_pFigures, row, 1, text); };
     const auto pair = [&](int row, const QString& units, const QString& yuan) {
@@ -397,13 +440,12 @@ void CResultsWnd::ShowTest(const RandomTrialOptions& options, const RandomTrialR
     }
     m_pHistogramLine->replace(steps);
     if (first) {
-        SetPaddedRange(m_pScoreAxis, steps[static_cast<qsizetype>(2 * *first)].x(),
-                       steps[static_cast<qsizetype>(2 * last + 1)].x());
+        SetWholeTicks(m_pScoreAxis, steps[static_cast<qsizetype>(2 * *first)].x(),
+                      steps[static_cast<qsizetype>(2 * last + 1)].x());
     } else {
-        SetPaddedRange(m_pScoreAxis, 0, 0);
+        SetWholeTicks(m_pScoreAxis, 0, 0);
     }
-    m_pCountAxis->setRange(0, std::max<double>(1.0, static_cast<double>(most) * 1.08));
-    m_pCountAxis->applyNiceNumbers();
+    SetWholeTicks(m_pCountAxis, 0, std::max<double>(1.0, static_cast<double>(most) * 1.08), false);
     m_pHistogramChart->setTitle(
         st.Shoes() > 0 ? QStringLiteral("每靴得分分布（平均 %1 单位）").arg(Fixed(score.mean))
                        : QStringLiteral("每靴得分分布"));
@@ -428,10 +470,10 @@ void CResultsWnd::ShowTest(const RandomTrialOptions& options, const RandomTrialR
     m_pYuanCurve->setVisible(cards);
     m_pYuanAxis->setVisible(cards);
     m_pCurveChart->legend()->setVisible(cards);
-    m_pShoeAxis->setRange(0, std::max<double>(1.0, static_cast<double>(charts.Shoes())));
-    m_pShoeAxis->applyNiceNumbers();
-    SetPaddedRange(m_pUnitsAxis, unitsLow, unitsHigh);
-    SetPaddedRange(m_pYuanAxis, yuanLow, yuanHigh);
+    SetWholeTicks(m_pShoeAxis, 0, std::max<double>(1.0, static_cast<double>(charts.Shoes())),
+                  false);
+    SetWholeTicks(m_pUnitsAxis, unitsLow, unitsHigh);
+    SetWholeTicks(m_pYuanAxis, yuanLow, yuanHigh);
     QString curveTitle =
         QStringLiteral("累计输赢（最大回撤 %1 单位").arg(charts.MaxDrawdownUnits());
     if (cards) {
@@ -499,87 +541,15 @@ void CResultsWnd::ShowSearch(const SearchOptions& options, const SearchResult& r
     m_pTabs->setCurrentIndex(1);
 }
 
-void CResultsWnd::ShowBeside(const QWidget& owner, const QWidget* other) {
-    if (!m_bPlaced) {
-        const auto x = ReadExtraValue(kXName);
-        const auto y = ReadExtraValue(kYName);
-        const QPoint stored(x.value_or(0), y.value_or(0));
-        if (x && y && QGuiApplication::screenAt(stored + QPoint(20, 20))) {
-            m_ptPlaced = stored;
-        } else {
-            const QScreen* screen = owner.screen();
-            const QRect free = screen ? screen->availableGeometry() : QRect();
-            // Not shown yet, the window has no frame: take the main window's frame as its own.
-            const QSize margins = owner.frameGeometry().size() - owner.size();
-            const QSize frame = SizeBeside(owner.frameGeometry(), size() + margins,
-                                           minimumSizeHint() + margins, free);
-            resize(frame - margins);
-            const QRect avoid = other && other->isVisible() ? other->frameGeometry() : QRect();
-            m_ptPlaced = PlaceBeside(owner.frameGeometry(), avoid, frame, free);
-        }
-        move(m_ptPlaced);
-        m_bPlaced = true;
-    }
-    show();
+void CResultsWnd::resizeEvent(QResizeEvent* event) {
+    CSideWnd::resizeEvent(event);
+    Reflow();
 }
 
-QPoint CResultsWnd::PlaceBeside(const QRect& owner, const QRect& other, const QSize& size,
-                                const QRect& screen) {
-    std::vector<QPoint> places{{owner.right() + 1 + kGap, owner.top()},
-                               {owner.left() - kGap - size.width(), owner.top()}};
-    if (!other.isEmpty()) {
-        places.push_back({other.left(), other.bottom() + 1 + kGap});
-        places.push_back({other.right() + 1 + kGap, other.top()});
-        places.push_back({other.left() - kGap - size.width(), other.top()});
-        places.push_back({other.left(), other.top() - kGap - size.height()});
-    }
-    if (screen.isEmpty()) return places.front();
-    // A place may slide up or down to stay on the screen, never sideways onto its neighbour.
-    const auto fitted = [&](QPoint p) {
-        p.setY(std::max(screen.top(), std::min(p.y(), screen.bottom() + 1 - size.height())));
-        return QRect(p, size);
-    };
-    for (const QPoint& p : places) {
-        const QRect r = fitted(p);
-        if (screen.contains(r) && !r.intersects(owner) && !r.intersects(other)) return r.topLeft();
-    }
-    for (const QPoint& p : places) {
-        const QRect r = fitted(p);
-        if (screen.contains(r) && !r.intersects(owner)) return r.topLeft();
-    }
-    // No room anywhere: over the main window's side, but whole on the screen.
-    QPoint place = places.front();
-    place.setX(std::max(screen.left(), std::min(place.x(), screen.right() + 1 - size.width())));
-    place.setY(std::max(screen.top(), std::min(place.y(), screen.bottom() + 1 - size.height())));
-    return place;
-}
-
-QSize CResultsWnd::SizeBeside(const QRect& owner, const QSize& size, const QSize& smallest,
-                              const QRect& screen) {
-    if (screen.isEmpty()) return size;
-    QSize fitted = size;
-    const int room = std::max(screen.right() - owner.right(), owner.left() - screen.left()) - kGap;
-    if (room < size.width() && room >= smallest.width()) fitted.setWidth(room);
-    fitted.setHeight(std::max(smallest.height(), std::min(size.height(), screen.height())));
-    return fitted;
-}
-
-void CResultsWnd::closeEvent(QCloseEvent* event) {
-    event->accept();
-    emit Closed();
-}
-
-void CResultsWnd::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    if (m_bPlaced && pos() != m_ptPlaced) {
-        m_bMoved = true;
-        m_pSaveTimer->start();
-    }
-}
-
-void CResultsWnd::SavePosition() {
-    m_pSaveTimer->stop();
-    if (!m_bMoved) return;  // only a place the user chose is worth keeping
-    WriteExtraValue(kXName, pos().x());
-    WriteExtraValue(kYName, pos().y());
+void CResultsWnd::Reflow() {
+    const bool wide = width() >= kSideBySideWidth;
+    m_pTestRow->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_pChartBox->setDirection(wide ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // Under the figures the notes may take the whole width.
+    m_lblNotes->setMaximumWidth(wide ? m_pFigures->width() : QWIDGETSIZE_MAX);
 }

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <QPoint>
-#include <QRect>
-#include <QSize>
-#include <QWidget>
+#include "ui/SideWnd.h"
 
 class CYieldMapView;
 class QAreaSeries;
+class QBoxLayout;
 class QChart;
 class QChartView;
 class QLabel;
 class QLineSeries;
 class QTabWidget;
 class QTableWidget;
-class QTimer;
 class QValueAxis;
 struct RandomTrialOptions;
 struct RandomTrialResult;
@@ -24,52 +21,39 @@ struct SearchResult;
 // and the running total over the shoes) on one tab, the last parameter search (the heat map of
 // yields over win-stop and stop-loss and the out-of-sample check of the ranked pairs) on the
 // other. A window of its own beside the main window, never modal; it is built once and its
-// charts are refilled for every test.
-class CResultsWnd : public QWidget {
+// charts are refilled for every test. Narrower than the figures and the charts side by side, its
+// test page puts the charts under the figures, and scrolls where it is too low for them.
+class CResultsWnd : public CSideWnd {
     Q_OBJECT
 
 public:
     explicit CResultsWnd(QWidget* parent);
-    // Remembers where the user moved the window, if that changed.
-    ~CResultsWnd() override;
+
+    // The size it opens with where there is room, and the least it is of use at.
+    static SideNeeds Needs();
 
     // Shows the test asked for by `options`, with its charts when it kept them, and turns to it.
     void ShowTest(const RandomTrialOptions& options, const RandomTrialResult& result);
     // Shows the search asked for by `options` and turns to it.
     void ShowSearch(const SearchOptions& options, const SearchResult& result);
 
-    // Shows the window where the user last put it, or else beside `owner` clear of `other` (the
-    // road window, when it is open), without taking the keyboard from the main window.
-    void ShowBeside(const QWidget& owner, const QWidget* other);
-
-    // Where a window of frame `size` goes on `screen` (its available area): right or left of
-    // the frame `owner`, else beside or below `other` when that is not empty, the first place
-    // that is whole on the screen and overlaps neither; else the first that keeps clear of
-    // `owner` alone; else as near the right of `owner` as the screen allows.
-    static QPoint PlaceBeside(const QRect& owner, const QRect& other, const QSize& size,
-                              const QRect& screen);
-    // The frame size to open with: `size`, made narrower (down to `smallest`) when that lets it
-    // stand whole beside `owner` on `screen`, and no taller than the screen.
-    static QSize SizeBeside(const QRect& owner, const QSize& size, const QSize& smallest,
-                            const QRect& screen);
-
-signals:
-    // The user closed the window.
-    void Closed();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* CreateTestPage();
     QWidget* CreateSearchPage();
-    void SavePosition();
+    // Figures and charts side by side when the window is wide enough, else one above the other.
+    void Reflow();
 
     QTabWidget* m_pTabs = nullptr;
     // The test's page.
+    QLabel* m_lblMoney = nullptr;  // a card test's money, first
     QLabel* m_lblTest = nullptr;
     QTableWidget* m_pFigures = nullptr;
+    QLabel* m_lblNotes = nullptr;       // what the less common figures mean
+    QBoxLayout* m_pTestRow = nullptr;   // the figures, then the charts
+    QBoxLayout* m_pChartBox = nullptr;  // the two charts
     QChart* m_pHistogramChart = nullptr;
     QLineSeries* m_pHistogramLine = nullptr;  // the upper edge of the histogram's area
     QAreaSeries* m_pHistogram = nullptr;
@@ -86,9 +70,4 @@ private:
     CYieldMapView* m_pYieldMap = nullptr;
     QLabel* m_lblCheck = nullptr;
     QTableWidget* m_pCheck = nullptr;
-
-    QTimer* m_pSaveTimer;
-    QPoint m_ptPlaced;       // where the window was put; a move away from it is the user's
-    bool m_bPlaced = false;  // shown at least once
-    bool m_bMoved = false;   // the user moved it since
 };

@@ -1,12 +1,9 @@
 #include "ui/RoadWnd.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
-#include <QTimer>
 
 #include "engine/ShoeEngine.h"
 #include "engine/Side.h"
@@ -164,22 +161,24 @@ void PaintLabel(QPainter& p, int left, int top, const QString& text) {
 
 }  // namespace
 
-CRoadWnd::CRoadWnd(QWidget* parent) : QWidget(parent), m_pSaveTimer(new QTimer(this)) {
-    // A window of its own: a title and a close box, no sizing.
+CRoadWnd::CRoadWnd(QWidget* parent) : CSideWnd(parent, kXName, kYName) {
+    // A window of its own: a title and a close box; its size follows the room beside the main
+    // window, and the user may change it.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("roadWnd"));
     setWindowTitle(QStringLiteral("路单"));
-    setFixedSize(kWidth, kHeight);
-    // Opening it leaves the keyboard with the main window, where the hands are entered.
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    m_pSaveTimer->setSingleShot(true);
-    m_pSaveTimer->setInterval(500);
-    connect(m_pSaveTimer, &QTimer::timeout, this, &CRoadWnd::SavePosition);
+    setMinimumSize(Needs().smallest);
+    resize(Needs().preferred);
 }
 
-CRoadWnd::~CRoadWnd() {
-    SavePosition();
+SideNeeds CRoadWnd::Needs() {
+    // Below half size the derived roads' marks are five pixels across.
+    return {QSize(kWidth, kHeight), QSize(kWidth / 2, kHeight / 2), true};
+}
+
+double CRoadWnd::Scale() const {
+    return std::min(static_cast<double>(width()) / kWidth, static_cast<double>(height()) / kHeight);
 }
 
 void CRoadWnd::Follow(const CShoeEngine& shoe) {
@@ -198,37 +197,6 @@ void CRoadWnd::Follow(const CShoeEngine& shoe) {
     update();
 }
 
-void CRoadWnd::ShowBeside(const QWidget& owner) {
-    if (!m_bPlaced) {
-        const auto x = ReadExtraValue(kXName);
-        const auto y = ReadExtraValue(kYName);
-        const QPoint stored(x.value_or(0), y.value_or(0));
-        if (x && y && QGuiApplication::screenAt(stored + QPoint(20, 20))) {
-            move(stored);
-        } else {
-            const QScreen* screen = owner.screen();
-            const QRect free = screen ? screen->availableGeometry() : QRect();
-            // Not shown yet, the window has no frame: take the main window's frame as its own.
-            const QSize frame = size() + (owner.frameGeometry().size() - owner.size());
-            move(PlaceBeside(owner.frameGeometry(), frame, free));
-        }
-        m_bPlaced = true;
-    }
-    show();
-}
-
-QPoint CRoadWnd::PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen) {
-    const QPoint right(owner.right() + 1 + kGap, owner.top());
-    const QPoint left(owner.left() - kGap - size.width(), owner.top());
-    if (screen.isEmpty()) return right;
-    QPoint place = right;
-    if (right.x() + size.width() - 1 > screen.right() && left.x() >= screen.left()) place = left;
-    // Where neither side has room it goes over the main window, but stays whole on the screen.
-    place.setX(std::max(screen.left(), std::min(place.x(), screen.right() + 1 - size.width())));
-    place.setY(std::max(screen.top(), std::min(place.y(), screen.bottom() + 1 - size.height())));
-    return place;
-}
-
 bool CRoadWnd::RememberedOpen() {
     return ReadExtraValue(kOpenName).value_or(0) != 0;
 }
@@ -237,39 +205,43 @@ void CRoadWnd::RememberOpen(bool open) {
     WriteExtraValue(kOpenName, open ? 1 : 0);
 }
 
-void CRoadWnd::SavePosition() {
-    m_pSaveTimer->stop();
-    if (!m_bPlaced) return;
-    WriteExtraValue(kXName, pos().x());
-    WriteExtraValue(kYName, pos().y());
-}
-
-QRect CRoadWnd::CellRect(Road road, int column, int row) const {
+QRect CRoadWnd::LayoutCellRect(Road road, int column, int row) const {
     const Band band = BandOf(road);
     const int shown = column - FirstShown(m_roads, road);
     if (shown < 0 || shown >= band.columns || row < 0 || row >= kRows) return {};
     return {band.left + shown * band.cell, band.top + row * band.cell, band.cell, band.cell};
 }
 
-QRect CRoadWnd::PreviewRect(int side, int k) const {
+QRect CRoadWnd::LayoutPreviewRect(int side, int k) const {
     const int top = kPreviewTop + (side == SIDE_BANKER ? 0 : kLineHeight + 6);
     return {kPreviewLeft + (k - 1) * kPreviewStep, top + (kLineHeight - kPreviewCell) / 2,
             kPreviewCell, kPreviewCell};
 }
 
-void CRoadWnd::closeEvent(QCloseEvent* event) {
-    event->accept();
-    emit Closed();
+namespace {
+
+QRect ScaledBy(const QRect& r, double scale) {
+    if (r.isEmpty()) return {};
+    const auto at = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    return QRect(QPoint(at(r.left()), at(r.top())),
+                 QPoint(at(r.left() + r.width()) - 1, at(r.top() + r.height()) - 1));
 }
 
-void CRoadWnd::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    if (m_bPlaced) m_pSaveTimer->start();
+}  // namespace
+
+QRect CRoadWnd::CellRect(Road road, int column, int row) const {
+    return ScaledBy(LayoutCellRect(road, column, row), Scale());
+}
+
+QRect CRoadWnd::PreviewRect(int side, int k) const {
+    return ScaledBy(LayoutPreviewRect(side, k), Scale());
 }
 
 void CRoadWnd::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
     p.fillRect(rect(), kPage);
+    // Drawn in the layout's pixels, scaled to the window.
+    p.scale(Scale(), Scale());
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
@@ -297,7 +269,7 @@ void CRoadWnd::paintEvent(QPaintEvent* /*event*/) {
     for (std::size_t i = 0; i < hands.size(); ++i) {
         const int column = static_cast<int>(i) / CShoeRoads::kBeadRows;
         const QRect cell =
-            CellRect(Road::Bead, column, static_cast<int>(i) % CShoeRoads::kBeadRows);
+            LayoutCellRect(Road::Bead, column, static_cast<int>(i) % CShoeRoads::kBeadRows);
         if (cell.isEmpty()) continue;
         p.setPen(Qt::NoPen);
         p.setBrush(SideColour(hands[i]));
@@ -313,7 +285,7 @@ void CRoadWnd::paintEvent(QPaintEvent* /*event*/) {
     QFont tieFont = PointFont(kFaceSong, 80);
     tieFont.setBold(true);
     for (const CRoad::Cell& c : m_roads.BigRoad().Cells()) {
-        const QRect cell = CellRect(Road::Big, c.column, c.row);
+        const QRect cell = LayoutCellRect(Road::Big, c.column, c.row);
         if (cell.isEmpty()) continue;
         p.setPen(QPen(SideColour(c.mark), 2.5));
         p.setBrush(Qt::NoBrush);
@@ -337,7 +309,7 @@ void CRoadWnd::paintEvent(QPaintEvent* /*event*/) {
         {Road::BigEyeBoy, kBigEyeBoy}, {Road::Small, kSmallRoad}, {Road::Cockroach, kCockroachPig}};
     for (const auto& d : derived) {
         for (const CRoad::Cell& c : m_roads.Derived(d.k).Cells()) {
-            const QRect cell = CellRect(d.road, c.column, c.row);
+            const QRect cell = LayoutCellRect(d.road, c.column, c.row);
             if (!cell.isEmpty()) PaintDerivedMark(p, d.road, cell, MarkColour(c.mark));
         }
     }
@@ -373,7 +345,7 @@ void CRoadWnd::paintEvent(QPaintEvent* /*event*/) {
 
     // Preview: the three derived roads' next marks after a banker or a player hand.
     for (const int side : {SIDE_BANKER, SIDE_PLAYER}) {
-        const QRect box = PreviewRect(side, kBigEyeBoy);
+        const QRect box = LayoutPreviewRect(side, kBigEyeBoy);
         QFont font = PointFont(kFaceSong, 100);
         font.setBold(true);
         p.setFont(font);
@@ -382,7 +354,7 @@ void CRoadWnd::paintEvent(QPaintEvent* /*event*/) {
                    Qt::AlignLeft | Qt::AlignVCenter,
                    side == SIDE_BANKER ? QStringLiteral("庄问路") : QStringLiteral("闲问路"));
         for (const auto& d : derived) {
-            const QRect cell = PreviewRect(side, d.k);
+            const QRect cell = LayoutPreviewRect(side, d.k);
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setPen(QPen(kGridLine, 1));
             p.setBrush(kGridGround);

@@ -2,18 +2,18 @@
 
 #include <QColor>
 #include <QRect>
-#include <QWidget>
 
 #include "roads/ShoeRoads.h"
+#include "ui/SideWnd.h"
 
 class CShoeEngine;
-class QTimer;
 
 // The road window "路单": the shoe as the scoreboards at the tables draw it (the bead plate, the
 // big road, the big eye boy, the small road and the cockroach pig), what each derived road would
 // show after a banker or a player hand, and the counts. A window of its own beside the main
-// window, never modal; it keeps its own roads and follows the shoe record when told to.
-class CRoadWnd : public QWidget {
+// window, never modal; it keeps its own roads and follows the shoe record when told to. Its
+// drawing scales as a whole with the window, so its cells grow and shrink with the room there is.
+class CRoadWnd : public CSideWnd {
     Q_OBJECT
 
 public:
@@ -25,25 +25,21 @@ public:
     static QColor TieColour() { return {31, 150, 0}; }
 
     explicit CRoadWnd(QWidget* parent);
-    // Remembers where the window stood, if that changed.
-    ~CRoadWnd() override;
+
+    // The size it is drawn for, the least it is readable at, and that it scales as a whole.
+    static SideNeeds Needs();
 
     // Brings the roads up to the hands in the record's result cells: the new hands are added,
     // and any other change (Back, Clear, a replay) rebuilds them.
     void Follow(const CShoeEngine& shoe);
     const CShoeRoads& Roads() const { return m_roads; }
 
-    // Shows the window where it stood last time, or beside `owner` when it has no place yet or
-    // that place is on no screen.
-    void ShowBeside(const QWidget& owner);
-
-    // Where a window of frame `size` goes beside the frame `owner` on `screen` (its available
-    // area): right of it, else left of it, else as near the right as the screen allows.
-    static QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen);
-
     // Whether the window was open when the program last ran; and remembering that it is now.
     static bool RememberedOpen();
     static void RememberOpen(bool open);
+
+    // How much larger than drawn for the window shows its content (below 1: smaller).
+    double Scale() const;
 
     // Where the drawn cell (column, row) of `road` is painted; empty when that column is
     // scrolled out of view (the newest columns are always shown).
@@ -51,20 +47,13 @@ public:
     // Where the preview mark of derived road `k` for a `side` hand next is painted.
     QRect PreviewRect(int side, int k) const;
 
-signals:
-    // The user closed the window.
-    void Closed();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
-    // Writes the position into the hive when it differs from the stored one.
-    void SavePosition();
+    // The same two in the layout the window is drawn for, before scaling.
+    QRect LayoutCellRect(Road road, int column, int row) const;
+    QRect LayoutPreviewRect(int side, int k) const;
 
     CShoeRoads m_roads;
-    QTimer* m_pSaveTimer;    // a move is saved once the window has come to rest
-    bool m_bPlaced = false;  // shown at least once, so its position means something
 };

@@ -57,8 +57,9 @@ public:
         QString caption;
         QString text;
         Icon icon;
-        bool waitCursor;        // the wait cursor was up while the box was shown
-        bool question = false;  // an OK/Cancel box (Confirm)
+        bool waitCursor;         // the wait cursor was up while the box was shown
+        bool question = false;   // an OK/Cancel box (Confirm) or a Yes/No question
+        bool defaultNo = false;  // a Yes/No question whose default button is No
     };
 
     void Message(QWidget* /*parent*/, const QString& caption, const QString& text,
@@ -74,8 +75,9 @@ public:
     bool m_bConfirm = true;
 
     // Answers the Yes/No question with `m_bYes`; the question is kept with the messages.
-    bool AskYesNo(QWidget* /*parent*/, const QString& caption, const QString& text) override {
-        m_shown.push_back({caption, text, Icon::None, WaitCursorUp(), true});
+    bool AskYesNo(QWidget* /*parent*/, const QString& caption, const QString& text,
+                  Default preset) override {
+        m_shown.push_back({caption, text, Icon::None, WaitCursorUp(), true, preset == Default::No});
         return m_bYes;
     }
     bool m_bYes = true;

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "engine/ShoeEngine.h"
 #include "history/LiveShoe.h"
@@ -215,40 +217,81 @@ TEST_F(LiveShoeWindow, ASecondWindowSaysItKeepsNothingAndWritesNothing) {
 
 TEST_F(LiveShoeWindow, KeysEnterHandsAndBackWhileNoEditHasTheFocus) {
     Start("");
+    // A dialog a key opens (配置 is modal) is counted and closed, so a wrong key cannot hang the
+    // run.
+    int dialogsOpened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++dialogsOpened;
+            modal->reject();
+        }
+    });
+    closer.start(20);
+
+    // Each key says what its button's caption or tooltip says, and nothing else: the buttons'
+    // mnemonic letters B, C, S and A need Alt, and plain they enter nothing.
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         const char* letters;  // the record after the key, from "Z"
+        int saveAsked;        // Save As dialogs it asked for
+        int dialogs;          // modal dialogs it opened
     };
     const Case cases[] = {
-        {Qt::Key_Z, Qt::NoModifier, "ZZ"},
-        {Qt::Key_B, Qt::NoModifier, "ZZ"},
-        {Qt::Key_1, Qt::NoModifier, "ZZ"},
-        {Qt::Key_1, Qt::KeypadModifier, "ZZ"},
-        {Qt::Key_X, Qt::NoModifier, "ZX"},
-        {Qt::Key_P, Qt::NoModifier, "ZX"},
-        {Qt::Key_2, Qt::NoModifier, "ZX"},
-        {Qt::Key_H, Qt::NoModifier, "ZH"},
-        {Qt::Key_T, Qt::NoModifier, "ZH"},
-        {Qt::Key_3, Qt::KeypadModifier, "ZH"},
-        {Qt::Key_Backspace, Qt::NoModifier, ""},
-        {Qt::Key_B, Qt::AltModifier, ""},  // the mnemonic of 回退(&B)
-        {Qt::Key_C, Qt::AltModifier, ""},  // the mnemonic of 清除(&C)
-        {Qt::Key_Z, Qt::ControlModifier, "Z"},
-        {Qt::Key_Q, Qt::NoModifier, "Z"},
+        {Qt::Key_Z, Qt::NoModifier, "ZZ", 0, 0},
+        {Qt::Key_1, Qt::NoModifier, "ZZ", 0, 0},
+        {Qt::Key_1, Qt::KeypadModifier, "ZZ", 0, 0},
+        {Qt::Key_X, Qt::NoModifier, "ZX", 0, 0},
+        {Qt::Key_2, Qt::NoModifier, "ZX", 0, 0},
+        {Qt::Key_2, Qt::KeypadModifier, "ZX", 0, 0},
+        {Qt::Key_H, Qt::NoModifier, "ZH", 0, 0},
+        {Qt::Key_3, Qt::NoModifier, "ZH", 0, 0},
+        {Qt::Key_3, Qt::KeypadModifier, "ZH", 0, 0},
+        {Qt::Key_Backspace, Qt::NoModifier, "", 0, 0},
+        // The old letters and the mnemonics' letters, plain: nothing.
+        {Qt::Key_B, Qt::NoModifier, "Z", 0, 0},
+        {Qt::Key_P, Qt::NoModifier, "Z", 0, 0},
+        {Qt::Key_T, Qt::NoModifier, "Z", 0, 0},
+        {Qt::Key_C, Qt::NoModifier, "Z", 0, 0},
+        {Qt::Key_S, Qt::NoModifier, "Z", 0, 0},
+        {Qt::Key_A, Qt::NoModifier, "Z", 0, 0},
+        // With Alt they press their buttons.
+        {Qt::Key_B, Qt::AltModifier, "", 0, 0},   // 回退(&B)
+        {Qt::Key_C, Qt::AltModifier, "", 0, 0},   // 清除(&C)
+        {Qt::Key_S, Qt::AltModifier, "Z", 1, 0},  // 保存(&S)
+        {Qt::Key_A, Qt::AltModifier, "Z", 0, 1},  // 配置(&A)
+        {Qt::Key_Z, Qt::ControlModifier, "Z", 0, 0},
+        {Qt::Key_Q, Qt::NoModifier, "Z", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString() + " " +
                      std::to_string(static_cast<int>(c.modifiers)));
         Click("btnClear");
         ClickHands("Z");
+        const int saveAsked = prompter.m_nSaveAsked;
+        const int dialogs = dialogsOpened;
         Key(c.key, c.modifiers);
-        // A mnemonic animates its button's click, which lands a moment later.
-        if (c.modifiers & Qt::AltModifier) WaitFor([&] { return Letters() == c.letters; });
+        // A mnemonic animates its button's click, which lands a moment later; a key that should
+        // do nothing gets the same time to show a fault.
+        const auto settled = [&] {
+            return Letters() == c.letters && prompter.m_nSaveAsked - saveAsked == c.saveAsked &&
+                   dialogsOpened - dialogs == c.dialogs;
+        };
+        if (c.modifiers & Qt::AltModifier)
+            WaitFor(settled);
+        else
+            QTest::qWait(c.key == Qt::Key_A || c.key == Qt::Key_S ? 300 : 0);
         EXPECT_EQ(Letters(), c.letters);
+        EXPECT_EQ(prompter.m_nSaveAsked - saveAsked, c.saveAsked);
+        EXPECT_EQ(dialogsOpened - dialogs, c.dialogs);
         EXPECT_EQ(Journal(), ParseJournal(Journal()).commands);
         EXPECT_EQ(Rebuilt(dlg->m_settings, Journal()).m_nHandCount, dlg->m_shoe.m_nHandCount);
+        // The focus stays in the main window for the next key.
+        dlg->activateWindow();
+        QCoreApplication::processEvents();
     }
+    closer.stop();
 
     // In an edit the keys are typing.
     Click("btnClear");
@@ -267,9 +310,22 @@ TEST_F(LiveShoeWindow, KeysEnterHandsAndBackWhileNoEditHasTheFocus) {
     QApplication::sendEvent(QApplication::focusWidget(), &repeat);
     EXPECT_EQ(dlg->m_shoe.m_nHandCount, 0);
 
-    EXPECT_TRUE(Find<QPushButton>("btnBanker")->toolTip().contains(QStringLiteral("Z、B 或 1")));
-    EXPECT_TRUE(Find<QPushButton>("btnPlayer")->toolTip().contains(QStringLiteral("X、P 或 2")));
-    EXPECT_TRUE(Find<QPushButton>("btnTie")->toolTip().contains(QStringLiteral("H、T 或 3")));
+    // The tooltips name the keys of the table above.
+    const struct {
+        const char* button;
+        const char* keys;
+    } tips[] = {{"btnBanker", "Z 或 1，也可用小键盘 1"},
+                {"btnPlayer", "X 或 2，也可用小键盘 2"},
+                {"btnTie", "H 或 3，也可用小键盘 3"},
+                {"m_btnBack", "Backspace 或 Alt+B"},
+                {"btnClear", "Alt+C"},
+                {"m_btnSave", "Alt+S"},
+                {"m_btnConfigure", "Alt+A"}};
+    for (const auto& t : tips) {
+        SCOPED_TRACE(t.button);
+        EXPECT_TRUE(Find<QPushButton>(t.button)->toolTip().contains(QString::fromUtf8(t.keys)))
+            << Find<QPushButton>(t.button)->toolTip();
+    }
 }
 
 TEST_F(LiveShoeWindow, CopyAndPasteCarryAShoeAsLetters) {
@@ -293,6 +349,7 @@ TEST_F(LiveShoeWindow, CopyAndPasteCarryAShoeAsLetters) {
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(prompter.Last().text,
               QStringLiteral("当前牌靴已有4手记录，要用剪贴板里的6手替换它吗？"));
+    EXPECT_TRUE(prompter.Last().defaultNo);  // Yes loses the shoe there is
     EXPECT_EQ(Letters(), "ZXHZ");
     prompter.m_bYes = true;
     Key(Qt::Key_V, Qt::ControlModifier);
@@ -301,14 +358,19 @@ TEST_F(LiveShoeWindow, CopyAndPasteCarryAShoeAsLetters) {
     ASSERT_EQ(History().rows.size(), 1u);
     EXPECT_EQ(History().rows[0].hands, "ZXHZ");
 
-    // Letters past the end of the shoe are dropped and said so.
+    // Letters past the end of the shoe are dropped, and said so: in the question before (with No
+    // as its default), and after the end-of-shoe message. 80 letters, as a player pasted them.
     prompter.Clear();
-    clipboard->setText(QString::fromLatin1(kEndingShoe) + QStringLiteral("ZZ"));
+    clipboard->setText(QString::fromLatin1(kEndingShoe) + QString(48, u'Z'));
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Letters(), kEndingShoe);
     ASSERT_EQ(prompter.Count(), 3u);  // the question, the end of the shoe, the dropped hands
+    EXPECT_EQ(prompter.At(0).text,
+              QStringLiteral("当前牌靴已有6手记录，要用剪贴板里的80手替换它吗？\n\n"
+                             "这一靴在第32手结束，后面的48手不会输入。"));
+    EXPECT_TRUE(prompter.At(0).defaultNo);
     EXPECT_EQ(prompter.At(1).text, kEndOfShoeText);
-    EXPECT_EQ(prompter.At(2).text, QStringLiteral("这一靴已经结束，剪贴板里还有2手没有输入。"));
+    EXPECT_EQ(prompter.At(2).text, QStringLiteral("这一靴已经结束，剪贴板里还有48手没有输入。"));
     EXPECT_EQ(CurrentShoeCommands(Journal()), kEndingShoe);
 
     // In an edit, Ctrl+V pastes text into the edit.

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include "dialogs/Product.h"
 #include "engine/Side.h"
@@ -134,6 +135,37 @@ TEST_F(MainWindow, ControlsAreWhereTheTemplateSaysAndInTabOrder) {
     EXPECT_EQ(Find<QPushButton>("m_btnBack")->text(), QStringLiteral("回退(&B)"));
     EXPECT_EQ(Find<QPushButton>("btnClear")->text(), QStringLiteral("清除(&C)"));
     EXPECT_EQ(Find<QPushButton>("btnBanker")->accessibleName(), QStringLiteral("庄"));
+}
+
+// The test row's narrow edits show a long number whole (100000 runs read "00000" once), smaller
+// where it must be, without moving; a number that fits keeps the window's font.
+TEST_F(MainWindow, TestRowEditsShowLongNumbersWhole) {
+    const struct {
+        const char* edit;
+        const char* text;
+        bool smaller;
+    } cases[] = {
+        {"m_editTestTimes", "100000", true},     {"m_editTestTimes", "99", false},
+        {"m_editTestShoes", "1000000", true},    {"m_editTestShoes", "3000", false},
+        {"m_editTotalWin", "-2147483648", true}, {"m_editFirstLossRun", "1000", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " " + c.text);
+        auto* edit = Find<QLineEdit>(c.edit);
+        const QRect where = edit->geometry();
+        edit->setText(QString::fromLatin1(c.text));
+        edit->setCursorPosition(edit->text().size());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit->geometry(), where);
+        EXPECT_EQ(edit->font().pointSizeF() < dlg.font().pointSizeF(), c.smaller);
+        // With the cursor after the last digit the first is still in view: nothing scrolled.
+        const QRect end = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_TRUE(edit->rect().contains(end)) << end.x();
+        edit->setCursorPosition(0);
+        EXPECT_LE(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(), 8);
+        EXPECT_GE(edit->font().pointSizeF(), 6.0);  // still readable
+        EXPECT_EQ(edit->toolTip(), c.smaller ? edit->text() : QString());
+    }
 }
 
 TEST_F(MainWindow, BackgroundGridLinesFallBetweenTheCells) {
@@ -404,22 +436,33 @@ TEST_F(MainWindow, ContextMenuOffersAboutWhichNamesProductVersionAndReadme) {
         << "\"\" is a separator";
 
     QString aboutTexts;
+    QString readmeLink, readmeTip;
+    bool readmeShown = false;
     QTimer::singleShot(0, [&] {
         if (auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
             aboutTexts = about->windowTitle();
             for (QLabel* label : about->findChildren<QLabel*>()) aboutTexts += label->text();
+            if (auto* readme = about->findChild<QLabel*>(QStringLiteral("stcReadme"))) {
+                readmeShown = readme->isVisible();
+                readmeLink = readme->text();
+                readmeTip = readme->toolTip();
+            }
             about->accept();
         }
     });
     Find<QAction>("actAbout")->trigger();
     EXPECT_TRUE(aboutTexts.contains(QStringLiteral("百家乐投注顾问 3.1.2")));
     EXPECT_TRUE(aboutTexts.contains(QStringLiteral("版权所有")));
-    EXPECT_TRUE(aboutTexts.contains(CAboutDlg::ReadmePath()));
-    EXPECT_TRUE(CAboutDlg::ReadmePath().endsWith(QStringLiteral("/doc/nuv/README.md")));
-    // Nothing of the build tree (this test runs from it) shows.
-    const QString tree =
-        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../..")).canonicalPath();
-    EXPECT_FALSE(aboutTexts.contains(tree)) << aboutTexts;
+    // This test runs from a build that is not installed: the box links the README of the
+    // sources, a file that is there, and names it whole in the tooltip.
+    const QString source =
+        QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../..")).filePath(QStringLiteral("README.md"));
+    EXPECT_EQ(QFileInfo(CAboutDlg::ReadmePath()).canonicalFilePath(),
+              QFileInfo(source).canonicalFilePath());
+    EXPECT_TRUE(QFileInfo::exists(readmeTip)) << readmeTip;
+    EXPECT_TRUE(readmeShown);
+    EXPECT_TRUE(readmeLink.contains(QUrl::fromLocalFile(readmeTip).toString(QUrl::FullyEncoded)))
+        << readmeLink;
 }
 
 TEST_F(MainWindow, ScreenShowsNoRemainsOfReplacedText) {
@@ -454,6 +497,23 @@ TEST(QtPrompter, ShowsARealMessageBox) {
     CQtPrompter().Message(nullptr, QStringLiteral("标题"), QStringLiteral("正文"),
                           CPrompter::Icon::None);
     EXPECT_EQ(seen, QStringLiteral("标题|正文"));
+}
+
+// Enter in a Yes/No question presses the button the caller chose as its default.
+TEST(QtPrompter, EnterInAQuestionPressesItsDefault) {
+    for (const CPrompter::Default preset : {CPrompter::Default::Yes, CPrompter::Default::No}) {
+        SCOPED_TRACE(preset == CPrompter::Default::Yes ? "Yes" : "No");
+        QString pressed;
+        CModalAnswer<QMessageBox> answer([&](QMessageBox& box) {
+            pressed = box.defaultButton() ? box.defaultButton()->text() : QString();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        const bool yes = CQtPrompter().AskYesNo(nullptr, QStringLiteral("问"),
+                                                QStringLiteral("替换吗？"), preset);
+        EXPECT_EQ(yes, preset == CPrompter::Default::Yes);
+        EXPECT_EQ(pressed, preset == CPrompter::Default::Yes ? QStringLiteral("是(&Y)")
+                                                             : QStringLiteral("否(&N)"));
+    }
 }
 
 TEST(QtPrompter, QuestionButtonsReadInChineseAndCaptionsStandAsGiven) {

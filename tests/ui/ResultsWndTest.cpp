@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QScreen>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -30,6 +31,7 @@
 #include "ui/NuvDlg.h"
 #include "ui/ResultsWnd.h"
 #include "ui/RoadWnd.h"
+#include "ui/TestMoney.h"
 #include "ui/YieldMapView.h"
 
 namespace {
@@ -119,6 +121,22 @@ protected:
             << heading;
         EXPECT_TRUE(heading.contains(cards ? QStringLiteral("真实牌靴") : QStringLiteral("硬币")));
         EXPECT_EQ(InResults<QTabWidget>("tabsResults")->currentIndex(), 0);
+        // A card test leads with its money, above everything else of the page and larger, red
+        // for a loss; a coin test has no money line.
+        auto* money = InResults<QLabel>("lblTestMoney");
+        ASSERT_NE(money, nullptr);
+        EXPECT_EQ(money->isVisible(), cards);
+        if (cards) {
+            const TestMoney line = CardTestMoney(st);
+            EXPECT_EQ(money->text(), line.text);
+            EXPECT_LT(money->mapTo(results, QPoint()).y(),
+                      InResults<QLabel>("lblTest")->mapTo(results, QPoint()).y());
+            EXPECT_GT(money->font().pointSizeF(),
+                      InResults<QLabel>("lblTest")->font().pointSizeF());
+            const QRect where(money->mapTo(results, QPoint()), money->size());
+            EXPECT_GT(PixelsNear(results->grab().toImage(), where, MoneyColourOnLight(line.loss)),
+                      50);
+        }
 
         EXPECT_EQ(Figure(QStringLiteral("测试")), QStringLiteral("%1 靴").arg(st.Shoes()));
         EXPECT_EQ(Figure(QStringLiteral("手数")), QStringLiteral("%1（庄 %2，闲 %3，和 %4）")
@@ -254,6 +272,56 @@ TEST_F(ResultsWindow, ShowsEachTestInTurn) {
     EXPECT_EQ(prompter.Count(), 0u);
 }
 
+// The labels an axis shows: its label format at each of its ticks.
+QStringList TickLabels(const QValueAxis& axis) {
+    QStringList labels;
+    const double step = axis.tickInterval();
+    if (axis.tickType() != QValueAxis::TicksDynamic || step <= 0) return labels;
+    const QByteArray format = axis.labelFormat().toLatin1();
+    for (double v = std::ceil((axis.min() - axis.tickAnchor()) / step) * step + axis.tickAnchor();
+         v <= axis.max() + 1e-9; v += step)
+        labels << QString::asprintf(format.constData(), v);
+    return labels;
+}
+
+// What a test of one shoe, and one whose mean rounds to nothing, show: whole-number ticks that
+// never repeat a label (they read "0 0 1 1 1" once), and a mean of 0.00, never -0.00.
+TEST_F(ResultsWindow, TicksAreWholeNumbersAndNothingReadsMinusZero) {
+    RunTest(1, 1);
+    ASSERT_NE(Results(), nullptr);
+    const QChart* histogram = Chart("chartHistogram");
+    const QChart* curve = Chart("chartCurve");
+    ASSERT_TRUE(histogram && curve);
+    for (const QChart* chart : {histogram, curve}) {
+        for (QAbstractAxis* a : chart->axes()) {
+            const auto* axis = qobject_cast<QValueAxis*>(a);
+            ASSERT_NE(axis, nullptr);
+            SCOPED_TRACE(axis->titleText().toStdString());
+            const QStringList labels = TickLabels(*axis);
+            EXPECT_GE(labels.size(), 2) << labels.join(u' ').toStdString();
+            EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size())
+                << labels.join(u' ').toStdString();
+            EXPECT_EQ(axis->tickInterval(), std::round(axis->tickInterval()));
+            EXPECT_GE(axis->tickInterval(), 1.0);
+        }
+    }
+
+    // A thousand shoes, one of them lost by a unit: a mean of -0.001 per shoe.
+    RandomTrialResult result;
+    result.game = Game::Coin;
+    for (int shoe = 1; shoe <= 1000; ++shoe) {
+        ShoeOutcome outcome;
+        outcome.score = shoe == 500 ? -1 : 0;
+        outcome.netCents = outcome.score * 100;
+        result.stats.Add(outcome, 1, shoe);
+    }
+    result.shoesPlayed = 1000;
+    Results()->ShowTest({1, 1000, kSeed, 1, Game::Coin, true}, result);
+    EXPECT_EQ(Figure(QStringLiteral("每靴平均")), QStringLiteral("0.00"));
+    EXPECT_EQ(Figure(QStringLiteral("每靴平均"), 2), QStringLiteral("0.00"));
+    EXPECT_FALSE(Chart("chartHistogram")->title().contains(QStringLiteral("-0.00")));
+}
+
 // It opens by itself after a test of more than one shoe only; the menu item and its close box
 // open and close it; it always holds the last test. The main window keeps the keyboard.
 TEST_F(ResultsWindow, OpensByItselfAfterATestOfMoreThanOneShoe) {
@@ -280,8 +348,8 @@ TEST_F(ResultsWindow, OpensByItselfAfterATestOfMoreThanOneShoe) {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus->window(), &dlg);
-    QTest::keyClick(focus, Qt::Key_B);
-    QTest::keyClick(focus, Qt::Key_P);
+    QTest::keyClick(focus, Qt::Key_Z);
+    QTest::keyClick(focus, Qt::Key_X);
     EXPECT_EQ(dlg.m_shoe.m_nHandCount, 2);
 
     Results()->close();
@@ -414,84 +482,11 @@ TEST_F(ResultsWindow, StaysOutOfTheMainWindowsWay) {
     EXPECT_EQ(dlg.frameGeometry(), frame);
     EXPECT_EQ(dlg.geometry(), geometry);
     for (const auto& [w, rect] : children) EXPECT_EQ(w->geometry(), rect) << w->objectName();
-    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().intersects(
-        Results()->frameGeometry()));
+    EXPECT_TRUE(dlg.screen()->availableGeometry().contains(Results()->frameGeometry()));
 
-    const QSize size(880, 640);
-    const QRect screen(0, 0, 1920, 1200);
-    const struct {
-        const char* name;
-        QRect owner;
-        QRect other;
-        QRect screen;
-        QPoint place;
-        bool clearOfOther;
-    } cases[] = {
-        {"right of the main window", {100, 50, 544, 664}, {}, screen, {652, 50}, true},
-        {"left when the right has no room", {1200, 50, 544, 664}, {}, screen, {312, 50}, true},
-        {"below the road window on the right",
-         {100, 20, 544, 664},
-         {652, 20, 740, 484},
-         screen,
-         {652, 512},
-         true},
-        {"left of the main window, the road window on its right",
-         {1000, 20, 544, 664},
-         {1552, 20, 360, 484},
-         screen,
-         {112, 20},
-         true},
-        {"over the road window rather than the main window",
-         {300, 20, 544, 664},
-         {852, 20, 740, 484},
-         QRect(0, 0, 1920, 1080),
-         {852, 20},
-         false},
-        {"slid up to stay on the screen", {100, 700, 544, 664}, {}, screen, {652, 560}, true},
-        {"no room beside it at all: whole on the screen",
-         {200, 0, 544, 664},
-         {},
-         QRect(0, 0, 1280, 1024),
-         {400, 0},
-         true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QPoint place = CResultsWnd::PlaceBeside(c.owner, c.other, size, c.screen);
-        EXPECT_EQ(place, c.place);
-        const QRect r(place, size);
-        EXPECT_TRUE(c.screen.contains(r));
-        if (c.place.x() >= c.owner.right() || c.place.x() + size.width() <= c.owner.left()) {
-            EXPECT_FALSE(r.intersects(c.owner));
-        }
-        EXPECT_EQ(!r.intersects(c.other), c.clearOfOther);
-    }
-}
-
-// On a screen too narrow for it beside the main window, it opens narrower where that is enough.
-TEST(ResultsWindowPlace, NarrowerToStandBesideTheMainWindow) {
-    const QSize size(880, 640), smallest(780, 500);
-    const struct {
-        const char* name;
-        QRect owner;
-        QRect screen;
-        QSize fitted;
-    } cases[] = {
-        {"room enough", {100, 50, 544, 664}, {0, 0, 1920, 1080}, size},
-        {"a laptop screen, main window on the left",
-         {0, 0, 544, 664},
-         {0, 0, 1366, 740},
-         {814, 640}},
-        {"main window in the middle: too little room either side",
-         {411, 0, 544, 664},
-         {0, 0, 1366, 740},
-         size},
-        {"a low screen", {0, 0, 544, 600}, {0, 0, 1920, 560}, {880, 560}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(CResultsWnd::SizeBeside(c.owner, size, smallest, c.screen), c.fitted);
-    }
+    // Where it and the road window go is SideWndTest's.
+    EXPECT_FALSE(Results()->frameGeometry().intersects(frame));
+    EXPECT_FALSE(Results()->frameGeometry().intersects(Find<QWidget>("roadWnd")->frameGeometry()));
 }
 
 // Only a place the user moved the window to is remembered, and it is used at the next start.
@@ -500,9 +495,9 @@ TEST_F(ResultsWindow, RemembersOnlyWhereTheUserPutIt) {
     ASSERT_TRUE(Results() && Results()->isVisible());
     const QString opened = Text();
     EXPECT_FALSE(opened.contains(QStringLiteral("ResultsWnd")));
-    Results()->move(140, 90);
-    QTRY_VERIFY_WITH_TIMEOUT(Text().contains(QStringLiteral("\"ResultsWndX\"=dword:0000008c\n"
-                                                            "\"ResultsWndY\"=dword:0000005a")),
+    Results()->move(1000, 300);  // clear of the main window, whole on the screen
+    QTRY_VERIFY_WITH_TIMEOUT(Text().contains(QStringLiteral("\"ResultsWndX\"=dword:000003e8\n"
+                                                            "\"ResultsWndY\"=dword:0000012c")),
                              5000);
     CRecordingPrompter quiet;
     CTestSeams againSeams;
@@ -514,7 +509,7 @@ TEST_F(ResultsWindow, RemembersOnlyWhereTheUserPutIt) {
     again.findChild<QAction*>("actResults")->trigger();
     CResultsWnd* results = again.findChild<CResultsWnd*>();
     ASSERT_NE(results, nullptr);
-    EXPECT_EQ(results->pos(), QPoint(140, 90));
+    EXPECT_EQ(results->pos(), QPoint(1000, 300));
 }
 
 // A full 300 x 300 heat map after a search on the window's default grid (29 ± 200 x 292 ± 20000)
@@ -539,7 +534,7 @@ TEST_F(ResultsWindow, FullHeatMapOpensQuickly) {
     clock.start();
     CResultsWnd wnd(&dlg);
     wnd.ShowSearch(o, search);
-    wnd.ShowBeside(dlg, nullptr);
+    wnd.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
     const QImage image = wnd.grab().toImage();
     const qint64 ms = clock.elapsed();

@@ -135,30 +135,6 @@ TEST_F(RoadWindow, FollowsEveryChangeOfTheRecord) {
     EXPECT_FALSE(RoadsItem()->isChecked());
 }
 
-// The first place of the window: beside the main window, on whichever side has room, and whole
-// on the screen.
-TEST(RoadWindowState, PlacedBesideTheMainWindow) {
-    const QSize size(740, 484);
-    const struct {
-        const char* name;
-        QRect owner;
-        QRect screen;
-        QPoint place;
-    } cases[] = {
-        {"room on the right", {100, 50, 544, 664}, {0, 0, 1920, 1080}, {652, 50}},
-        {"room on the left only", {900, 50, 544, 664}, {0, 0, 1920, 1080}, {152, 50}},
-        {"room on neither side", {600, 50, 544, 664}, {0, 0, 1280, 1024}, {540, 50}},
-        {"kept above the bottom", {100, 700, 544, 664}, {0, 0, 1920, 1080}, {652, 596}},
-        {"a second screen", {2000, 0, 544, 664}, {1920, 0, 1920, 1080}, {2552, 0}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QPoint place = CRoadWnd::PlaceBeside(c.owner, size, c.screen);
-        EXPECT_EQ(place, c.place);
-        EXPECT_TRUE(c.screen.contains(QRect(place, size)));
-    }
-}
-
 // Open or closed and the place are kept as extra values, written only when they change; a first
 // start and a start that changes nothing write none.
 TEST(RoadWindowState, RememberedBetweenStarts) {
@@ -171,11 +147,12 @@ TEST(RoadWindowState, RememberedBetweenStarts) {
         EXPECT_FALSE(hive.Text().contains(QStringLiteral("RoadWnd")));
         dlg.findChild<QAction*>(QStringLiteral("actRoads"))->trigger();
         EXPECT_TRUE(hive.Text().contains(QStringLiteral("\"RoadWndOpen\"=dword:00000001")));
-        dlg.findChild<CRoadWnd*>()->move(123, 87);
+        // A place clear of the main window, whole on the screen.
+        dlg.findChild<CRoadWnd*>()->move(1000, 500);
     }
     EXPECT_TRUE(
-        hive.Text().contains(QStringLiteral("\"RoadWndX\"=dword:0000007b\n"
-                                            "\"RoadWndY\"=dword:00000057")))
+        hive.Text().contains(QStringLiteral("\"RoadWndX\"=dword:000003e8\n"
+                                            "\"RoadWndY\"=dword:000001f4")))
         << hive.Text();
     const QString afterFirst = hive.Text();
     {
@@ -185,7 +162,7 @@ TEST(RoadWindowState, RememberedBetweenStarts) {
         CRoadWnd* roads = dlg.findChild<CRoadWnd*>();
         ASSERT_NE(roads, nullptr);
         EXPECT_TRUE(roads->isVisible());
-        EXPECT_EQ(roads->pos(), QPoint(123, 87));
+        EXPECT_EQ(roads->pos(), QPoint(1000, 500));
         EXPECT_TRUE(dlg.findChild<QAction*>(QStringLiteral("actRoads"))->isChecked());
         EXPECT_EQ(hive.Text(), afterFirst);  // opened where it was: nothing new to write
         roads->close();

@@ -5,8 +5,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -17,7 +19,9 @@
 #include "tests/support/UiTestSupport.h"
 #include "ui/AboutDlg.h"
 #include "ui/Artwork.h"
+#include "ui/Layout.h"
 #include "ui/NuvDlg.h"
+#include "ui/SideWnd.h"
 
 namespace {
 
@@ -71,6 +75,12 @@ TEST(Screenshots, MainStates) {
     });
     dlg.OnAbout();
     Save(about, "4-about");
+
+    // 100000 runs in the narrow runs edit.
+    dlg.findChild<QLineEdit*>(QStringLiteral("m_editTestTimes"))->setText(QStringLiteral("100000"));
+    Save(Screenshot(dlg).copy(0, layout::kTestBandTop, layout::kClientWidth,
+                              layout::kClientHeight - layout::kTestBandTop),
+         "9-runs-100000");
     Save(DrawIcon(128), "5-icon");
 }
 
@@ -120,4 +130,55 @@ TEST(Screenshots, CardShoeTestWithItsMoney) {
     dlg.RunRandomTest();
     EXPECT_FALSE(dlg.findChild<QLabel*>(QStringLiteral("lblMoney"))->text().isEmpty());
     Save(Screenshot(dlg), "8-card-test-money");
+}
+
+// All three windows on each of the test's screens as a player sees them after a card test with
+// the road window open: each window's own rendering drawn where the window code put it, on a plain
+// desktop. The side windows must cover none of the main window.
+TEST(Screenshots, AllThreeWindowsOnEachScreen) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_GE(screens.size(), 2);
+    for (QScreen* screen : screens) {
+        const QRect free = screen->availableGeometry();
+        SCOPED_TRACE(free.width());
+        const FreshHive hive;
+        CRecordingPrompter prompter;
+        CTestSeams seams;
+        seams.seed = std::uint64_t{20261213};
+        CnuvDlg dlg(nullptr, seams.For(&prompter));
+        dlg.move(PlaceMainWindow(free, dlg.frameGeometry().size(), 0));
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        ClickHands(dlg, "BPBPBPPBBPBBBPPPPB");
+        dlg.findChild<QAction*>(QStringLiteral("actRoads"))->trigger();
+        dlg.findChild<QAction*>(QStringLiteral("actCardsGame"))->trigger();
+        dlg.findChild<QLineEdit*>(QStringLiteral("m_editTestTimes"))->setText(QStringLiteral("2"));
+        dlg.findChild<QLineEdit*>(QStringLiteral("m_editTestShoes"))
+            ->setText(QStringLiteral("300"));
+        dlg.RunRandomTest();
+        QWidget* road = dlg.findChild<QWidget*>(QStringLiteral("roadWnd"));
+        QWidget* results = dlg.findChild<QWidget*>(QStringLiteral("resultsWnd"));
+        ASSERT_TRUE(road && results && road->isVisible() && results->isVisible());
+        QCoreApplication::processEvents();
+
+        QImage desktop(free.size(), QImage::Format_RGB32);
+        desktop.fill(QColor(58, 64, 72));
+        QPainter painter(&desktop);
+        for (QWidget* window : {static_cast<QWidget*>(&dlg), road, results}) {
+            EXPECT_TRUE(free.contains(window->frameGeometry()));
+            if (window != &dlg) {
+                EXPECT_FALSE(window->frameGeometry().intersects(dlg.frameGeometry()));
+            }
+            painter.fillRect(window->frameGeometry().translated(-free.topLeft()),
+                             QColor(20, 20, 20));
+            painter.drawImage(window->geometry().topLeft() - free.topLeft(),
+                              window->grab().toImage());
+        }
+        painter.end();
+        Save(desktop, QStringLiteral("screens-%1x%2")
+                          .arg(free.width())
+                          .arg(free.height())
+                          .toLatin1()
+                          .constData());
+    }
 }

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +31,7 @@
 #include "ui/RecordWnd.h"
 #include "ui/SearchDlg.h"
 #include "ui/SearchTexts.h"
+#include "ui/TestMoney.h"
 
 namespace {
 
@@ -506,15 +509,32 @@ TEST_F(CardsGameWindow, MenuItemPlaysCardShoesShowsTheMoneyAndIsRemembered) {
         ShoeLetters(Game::Cards, dlg.m_settings, kSeed, expected.lastRun, expected.lastShoe);
     EXPECT_NE(letters.find('H'), std::string::npos);
     EXPECT_EQ(dlg.m_shoe.ResultLetters(dlg.m_shoe.m_nHandCount), letters);
-    const Estimate perShoe = expected.stats.Yuan();
-    const double shoes = static_cast<double>(expected.shoesPlayed);
-    for (const double yuan : {expected.stats.NetYuan(), perShoe.low * shoes, perShoe.high * shoes,
-                              expected.stats.CommissionYuan()}) {
-        EXPECT_TRUE(money->text().contains(QString::number(yuan, 'f', 2)))
-            << yuan << " " << money->text().toStdString();
-    }
-    EXPECT_TRUE(money->text().contains(QStringLiteral("佣金")));
+    // The money leads the foot band, in the window's text size or larger, bold, red for a loss
+    // (as these shoes lose), clear of every control the window had before it.
+    const TestMoney shown = CardTestMoney(expected.stats);
+    EXPECT_EQ(money->text(), shown.text);
+    EXPECT_TRUE(shown.loss);
     EXPECT_TRUE(money->isVisible());
+    EXPECT_EQ(money->y(), layout::kFootBandTop + 1);
+    EXPECT_GE(money->font().pointSizeF(), dlg.font().pointSizeF());
+    EXPECT_TRUE(money->font().bold());
+    EXPECT_LE(QFontMetrics(money->font()).horizontalAdvance(money->text()), money->width());
+    for (const QWidget* control : dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control == money || control->isWindow() || !control->isVisible() ||
+            qobject_cast<const QLabel*>(control))
+            continue;
+        EXPECT_FALSE(control->geometry().intersects(money->geometry()))
+            << control->objectName().toStdString();
+    }
+    const QImage band = dlg.grab(money->geometry()).toImage();
+    int red = 0;
+    for (int y = 0; y < band.height(); ++y) {
+        for (int x = 0; x < band.width(); ++x) {
+            const QColor c = band.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 140 && c.blue() < 140;
+        }
+    }
+    EXPECT_GT(red, 100) << "red pixels of the money line";
     EXPECT_EQ(prompter.Count(), 0u);
 
     // The search plays the same game: its last point's shoe comes back as card shoes do.

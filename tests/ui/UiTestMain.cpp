@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "ui/AppSetup.h"
@@ -30,14 +31,32 @@ private:
     std::filesystem::path m_folder;
 };
 
+constexpr char kScreens[] = R"({
+  "screens": [
+    {"name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96,
+     "logicalBaseDpi": 96, "dpr": 1},
+    {"name": "square", "x": 1920, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96,
+     "logicalBaseDpi": 96, "dpr": 1}
+  ]
+})";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Test discovery runs this program without the test's environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     QTemporaryDir data;
     if (!config.isValid() || !data.isValid()) return 1;
+    // Test discovery runs this program without the test's environment. Headless, the window gets
+    // two screens a player might have: 1920 x 1080 (the first) and 1280 x 1024 right of it.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
+        const QString screens = config.filePath(QStringLiteral("screens.json"));
+        QFile file(screens);
+        if (!file.open(QIODevice::WriteOnly) || file.write(kScreens) != qint64(sizeof kScreens) - 1)
+            return 1;
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));
+    }
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
 

@@ -1,0 +1,40 @@
+#include "ui/TestMoney.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include "sim/TrialStats.h"
+
+QString DecimalText(double value, int decimals, bool grouped) {
+    // The Chinese locale groups by thousands with commas, whatever the machine's locale.
+    static const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QString text =
+        grouped ? chinese.toString(value, 'f', decimals) : QString::number(value, 'f', decimals);
+    // A negative value too small for the places shown would read "-0.00".
+    if (text.startsWith(u'-') && text.indexOf(QRegularExpression(QStringLiteral("[1-9]"))) < 0)
+        text.remove(0, 1);
+    return text;
+}
+
+TestMoney CardTestMoney(const CTrialStats& stats) {
+    const Estimate perShoe = stats.Yuan();
+    const double shoes = static_cast<double>(stats.Shoes());
+    const double net = stats.NetYuan();
+    const double low = perShoe.low * shoes;
+    const double high = perShoe.high * shoes;
+    const double commission = stats.CommissionYuan();
+    double largest = 0;
+    for (const double v : {net, low, high, commission}) largest = std::max(largest, std::abs(v));
+    const int decimals = largest < 10000 ? 2 : 0;
+    const auto yuan = [&](double v) { return DecimalText(v, decimals, true); };
+    TestMoney money;
+    money.loss = net < 0;
+    money.text = QStringLiteral("真实牌靴：净%1 %2 元（95%：%3 至 %4），佣金 %5 元")
+                     .arg(money.loss ? QStringLiteral("输") : QStringLiteral("赢"),
+                          yuan(std::abs(net)), yuan(low), yuan(high), yuan(commission));
+    return money;
+}
