@@ -116,9 +116,9 @@ int CMergeCommand::Run() {
     const CInterrupt interrupt;
     if (first.kind == "test") {
         if (!m_strCsv.empty()) return fail("--csv is for a search; a test's shards write theirs");
-        std::vector<RandomTestResult> tests;
+        std::vector<RandomTrialResult> tests;
         for (const ShardFile* f : byShard) tests.push_back(f->test);
-        RandomTestOptions options;
+        RandomTrialOptions options;
         options.runs = first.runs;
         options.shoes = first.shoes;
         options.seed = first.seed;

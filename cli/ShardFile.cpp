@@ -218,7 +218,7 @@ SearchOptions SearchOptionsOf(const ShardHeader& h) {
     return o;
 }
 
-ShardHeader TestShardHeader(const RandomTestOptions& o, const ShoeSettings& settings,
+ShardHeader TestShardHeader(const RandomTrialOptions& o, const ShoeSettings& settings,
                             const ShardOption& shard) {
     return WorkHeader("test", o.seed, o.game, o.runs, o.shoes, settings, shard, o.runs);
 }
@@ -250,7 +250,7 @@ std::string ShardText(const ShardFile& f) {
                     '\n';
         }
     } else {
-        const RandomTestResult& t = f.test;
+        const RandomTrialResult& t = f.test;
         text += JsonText(Json{{"total_win", t.totalWin},
                               {"first_loss_run", t.firstLossRun},
                               {"shoes_played", t.shoesPlayed},
@@ -315,7 +315,7 @@ bool ReadShardFile(const std::string& path, ShardFile& f, std::string& error) {
             return bad("rows are missing");
         }
     } else {
-        RandomTestResult& t = f.test;
+        RandomTrialResult& t = f.test;
         std::string stats, charts;
         if (lines.size() != 2 || !Take(body, "total_win", t.totalWin) ||
             !Take(body, "first_loss_run", t.firstLossRun) ||
@@ -325,10 +325,10 @@ bool ReadShardFile(const std::string& path, ShardFile& f, std::string& error) {
             !Take(body, "charts", charts)) {
             return bad("no test result");
         }
-        const std::optional<CTestStats> parsed = CTestStats::Parse(stats);
+        const std::optional<CTrialStats> parsed = CTrialStats::Parse(stats);
         if (!parsed || parsed->Shoes() != t.shoesPlayed) return bad("its statistics are damaged");
         t.stats = *parsed;
-        const std::optional<CTestCharts> shapes = CTestCharts::ParseSummary(charts);
+        const std::optional<CTrialCharts> shapes = CTrialCharts::ParseSummary(charts);
         if (!shapes || shapes->Shoes() != t.shoesPlayed) return bad("its charts are damaged");
         t.charts = *shapes;
         t.game = f.header.game;

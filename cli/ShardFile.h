@@ -7,7 +7,7 @@
 
 #include "engine/Settings.h"
 #include "sim/ParameterSearch.h"
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 
 // The files that shards of a search or a test leave for `nuv-sim merge`: JSON lines, the first
 // saying what the shard was given (the work, seed, game, settings and its share), the others
@@ -41,7 +41,7 @@ struct ShardFile {
     std::vector<RankedPair> ranked;
     std::vector<SearchPoint> points;
     // A test's shard.
-    RandomTestResult test;
+    RandomTrialResult test;
 };
 
 // --shard I/N on a subcommand: shard I (from 0) of N, at most kMaxShards. A malformed value is
@@ -61,7 +61,7 @@ ShardHeader SearchShardHeader(const SearchOptions& options, const ShoeSettings& 
 SearchOptions SearchOptionsOf(const ShardHeader& header);
 
 // The header of shard `shard` of the test `options` (the whole test: all its runs).
-ShardHeader TestShardHeader(const RandomTestOptions& options, const ShoeSettings& settings,
+ShardHeader TestShardHeader(const RandomTrialOptions& options, const ShoeSettings& settings,
                             const ShardOption& shard);
 
 // The shard's default file name, "<kind>-shard-<I>-of-<N>.jsonl".

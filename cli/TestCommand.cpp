@@ -13,7 +13,7 @@
 #include "cli/StrictNumber.h"
 #include "platform/FileAccess.h"
 #include "sim/BlockScheduler.h"
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 #include "sim/ShoeRandom.h"
 
 CTestCommand::CTestCommand(CLI::App& app)
@@ -42,7 +42,7 @@ CTestCommand::CTestCommand(CLI::App& app)
 }
 
 int CTestCommand::Run() {
-    RandomTestOptions options;
+    RandomTrialOptions options;
     options.runs = m_nRuns;
     options.shoes = m_nShoes;
     options.seed = m_pCommand->count("--seed") ? m_nSeed : ClockSeed();
@@ -75,11 +75,11 @@ int CTestCommand::Run() {
 
     // SIGINT or SIGTERM stops the test at its next block; what was played is still reported.
     const CInterrupt interrupt;
-    RandomTestResult r;
+    RandomTrialResult r;
     double seconds;
     {
         CTerminalProgress progress;
-        r = RunRandomTest(
+        r = RunRandomTrial(
             m_settings, options,
             [&](double f) {
                 progress.Update(f);
@@ -99,11 +99,11 @@ int CTestCommand::Run() {
     return CInterrupt::ExitStatus(0);
 }
 
-void PrintTestReport(const RandomTestOptions& options, const RandomTestResult& r, double seconds,
+void PrintTestReport(const RandomTrialOptions& options, const RandomTrialResult& r, double seconds,
                      bool json) {
-    const CTestCharts& charts = r.charts;
+    const CTrialCharts& charts = r.charts;
     const double perSecond = seconds > 0 ? static_cast<double>(r.shoesPlayed) / seconds : 0.0;
-    const CTestStats& st = r.stats;
+    const CTrialStats& st = r.stats;
     const Estimate score = st.Score();
     const Estimate yuan = st.Yuan();
 

@@ -6,7 +6,7 @@
 
 #include "cli/ShardFile.h"
 #include "engine/Settings.h"
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 #include "sim/ShoeGame.h"
 
 // `nuv-sim test`: the random shoe test with a given seed, timed. SIGINT or SIGTERM stops it at
@@ -32,5 +32,5 @@ private:
 };
 
 // The test's report on standard output: a table, or one JSON object.
-void PrintTestReport(const RandomTestOptions& options, const RandomTestResult& result,
+void PrintTestReport(const RandomTrialOptions& options, const RandomTrialResult& result,
                      double seconds, bool json);

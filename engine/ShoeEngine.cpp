@@ -40,7 +40,7 @@ void CShoeEngine::TrackRun(int side) {
     m_nLastSide = side;
 }
 
-int CShoeEngine::IsShoeOver() {
+int CShoeEngine::IsShoeOver() const {
     const ShoeSettings& s = *m_pSettings;
     const bool over =
         m_nDangerCount >= s.m_nDangerous2 || m_nWinCycles >= s.m_nWinStopNum ||
@@ -56,20 +56,28 @@ int CShoeEngine::IsShoeOver() {
                              m_AdviceCell[m_nHandCount - 1].m_nValue >= 0;
         if (notLost && (s.m_nAfterWinStop == 2 || m_nRunLen[m_nRunIndex] >= 4)) return 0;
     }
-    if (m_nHandCount > 3 && m_nHandCount < kHands) {
-        CCellRecord& pending = m_AdviceCell[m_nHandCount];
-        // Repainting an already empty cell would change nothing on screen; skipping it keeps a
-        // paint that asks this question from scheduling another paint.
-        if (pending.m_nSide != SIDE_NONE || pending.m_nValue != 0) {
-            pending.m_nSide = pending.m_nValue = 0;
-            CellChanged(Grid::Advice, m_nHandCount);
-        }
-    }
     return 1;
+}
+
+void CShoeEngine::EndPendingAdvice() {
+    if (m_nHandCount <= 3 || m_nHandCount >= kHands || !IsShoeOver()) return;
+    CCellRecord& pending = m_AdviceCell[m_nHandCount];
+    // An already empty cell is left alone: repainting it would change nothing on screen.
+    if (pending.m_nSide != SIDE_NONE || pending.m_nValue != 0) {
+        pending.m_nSide = pending.m_nValue = 0;
+        CellChanged(Grid::Advice, m_nHandCount);
+    }
+}
+
+void CShoeEngine::SettingsChanged() {
+    EndPendingAdvice();
+    AreaChanged(Area::AdviceLine);
+    AreaChanged(Area::StatusLine);
 }
 
 int CShoeEngine::RecordHand(int side) {
     if (IsShoeOver()) {
+        EndPendingAdvice();  // settings changed behind the engine's back may have ended the shoe
         NotifyShoeOver();
         return 0;
     }
@@ -87,7 +95,10 @@ int CShoeEngine::RecordHand(int side) {
     SettleAdvice();
     UpdateScore();
     AdvanceHand();
-    if (IsShoeOver() && !m_bSimulating) NotifyShoeOver();
+    if (IsShoeOver()) {
+        EndPendingAdvice();
+        if (!m_bSimulating) NotifyShoeOver();
+    }
     return 1;
 }
 

@@ -40,8 +40,13 @@ public:
     void ResetShoe();
     // Adds a banker or player result to the run tracker.
     void TrackRun(int side);
-    // 1 when the shoe is over. May empty the pending advice cell; harmless to repeat.
-    int IsShoeOver();
+    // 1 when the shoe is over: a stop rule fired and the after-stop mode does not hold it back.
+    // Only reads: the commands that can end a shoe empty its pending advice themselves.
+    int IsShoeOver() const;
+    // The settings were changed where the engine reads them: new stop rules may end the shoe (its
+    // pending advice is emptied) or reopen it, and new limits change the amounts advised, so both
+    // lines are repainted.
+    void SettingsChanged();
 
     // --- hand pipeline ---
     // Enters one hand (SIDE_BANKER, SIDE_PLAYER or SIDE_TIE). Returns 1 when recorded, 0 when the
@@ -110,6 +115,8 @@ private:
     void NotifyShoeOver() {
         if (m_pObserver) m_pObserver->ShoeOver();
     }
+    // Empties the pending advice cell when the shoe is over, so nothing is advised after its end.
+    void EndPendingAdvice();
     // Moves the cycle walk forward to hand h (the hand just entered).
     void WalkCycle(int h);
     // True when the running sums and the last two bets are what RebuildDerivedState would find

@@ -77,7 +77,7 @@ private:
 
 // Fresh shoes the out-of-sample check plays for each ranked pair; 0 when it is skipped.
 std::int64_t CheckShoesEach(const SearchOptions& o) {
-    return o.checkShoes > 0 ? std::max(o.checkShoes, TestShoes(o.runs, o.shoes)) : 0;
+    return o.checkShoes > 0 ? std::max(o.checkShoes, TrialShoes(o.runs, o.shoes)) : 0;
 }
 
 // Tests each ranked pair again on `shoes` fresh shoes, as one run that never stops early, and
@@ -85,13 +85,13 @@ std::int64_t CheckShoesEach(const SearchOptions& o) {
 // check where it is, keeping the rows done.
 void RunCheck(const ShoeSettings& base, const SearchOptions& o, std::int64_t shoes,
               SearchResult& result, const std::function<bool(double shoesDone)>& progress) {
-    const RandomTestOptions test{1, shoes, CheckSeed(o.seed), o.threads, o.game};
+    const RandomTrialOptions test{1, shoes, CheckSeed(o.seed), o.threads, o.game};
     double before = 0;
     for (const RankedPair& pair : result.ranked) {
         ShoeSettings settings = base;
         settings.m_nWinStopMoney = pair.win;
         settings.m_nLossStopMoney = pair.loss;
-        const RandomTestResult t = RunRandomTest(settings, test, [&](double f) {
+        const RandomTrialResult t = RunRandomTrial(settings, test, [&](double f) {
             return progress(before + f * static_cast<double>(shoes));
         });
         if (t.cancelled) break;
@@ -234,14 +234,14 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
     const std::int64_t pointsPerBlock = std::max<std::int64_t>(1, kBlockShoes / shoesPerPoint);
     const std::int64_t blocks = count == 0 ? 0 : (count - 1) / pointsPerBlock + 1;
     CBlockScheduler scheduler(blocks, CBlockScheduler::WorkerCount(o.threads));
-    std::vector<std::vector<RandomTestResult>> slots(scheduler.Window());
-    const RandomTestOptions test{o.runs, o.shoes, o.seed, 1, o.game};
+    std::vector<std::vector<RandomTrialResult>> slots(scheduler.Window());
+    const RandomTrialOptions test{o.runs, o.shoes, o.seed, 1, o.game};
     auto pointsIn = [&](std::int64_t block) {
         return std::min(pointsPerBlock, count - block * pointsPerBlock);
     };
 
     // Progress counts shoes: the grid's, then the check's (assumed to test six pairs).
-    const double pointShoes = static_cast<double>(TestShoes(o.runs, o.shoes));
+    const double pointShoes = static_cast<double>(TrialShoes(o.runs, o.shoes));
     const std::int64_t checkEach = CheckShoesEach(o);
     const double gridShoes = static_cast<double>(count) * pointShoes;
     const double allShoes = std::max(
@@ -251,7 +251,7 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
     scheduler.Run(
         // Tests the points of the block on a copy of the settings of its own.
         [&](std::int64_t block) {
-            std::vector<RandomTestResult>& tests = slots[scheduler.Slot(block)];
+            std::vector<RandomTrialResult>& tests = slots[scheduler.Slot(block)];
             tests.assign(static_cast<std::size_t>(pointsIn(block)), {});
             const std::function<bool()> abandoned = [&] { return scheduler.Abandoned(block); };
             ShoeSettings settings = base;
@@ -260,16 +260,16 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
                     first + block * pointsPerBlock + static_cast<std::int64_t>(i);
                 settings.m_nWinStopMoney = pointWin(p);
                 settings.m_nLossStopMoney = pointLoss(p);
-                tests[i] = RunRandomTestSequential(settings, test, abandoned);
+                tests[i] = RunRandomTrialSequential(settings, test, abandoned);
             }
         },
         // Ranks them in grid order, so the file is what a one-point-at-a-time search writes.
         [&](std::int64_t block) {
-            const std::vector<RandomTestResult>& tests = slots[scheduler.Slot(block)];
+            const std::vector<RandomTrialResult>& tests = slots[scheduler.Slot(block)];
             for (std::size_t i = 0; i < tests.size(); ++i) {
                 const std::int64_t p =
                     first + block * pointsPerBlock + static_cast<std::int64_t>(i);
-                const RandomTestResult& t = tests[i];
+                const RandomTrialResult& t = tests[i];
                 const std::int32_t win = pointWin(p), loss = pointLoss(p);
                 const float average = SearchAverage(t.totalWin, o.runs, o.shoes);
                 const float yield = SearchYield(average, loss);

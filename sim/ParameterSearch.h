@@ -10,7 +10,7 @@
 
 #include "engine/Settings.h"
 #include "platform/FileAccess.h"
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 #include "sim/YieldMap.h"
 
 // A search over a grid of win-stop and stop-loss pairs around a starting pair.
@@ -107,7 +107,7 @@ struct SearchResult {
     // The last point tested, with its test, so a caller can show it.
     std::int32_t lastWin = 0;
     std::int32_t lastLoss = 0;
-    RandomTestResult lastTest;
+    RandomTrialResult lastTest;
     // The yield of every point tested, downsampled for a heat map.
     CYieldMap yields;
     // The out-of-sample check of the ranked pairs, best first (empty when it was skipped, the

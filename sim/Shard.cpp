@@ -9,9 +9,9 @@ ShardShare ShareOf(std::int64_t items, std::int64_t index, std::int64_t count) {
     return {at(index), at(index + 1)};
 }
 
-RandomTestResult MergeTestShards(const std::vector<RandomTestResult>& shards) {
-    RandomTestResult r;
-    for (const RandomTestResult& s : shards) {
+RandomTrialResult MergeTestShards(const std::vector<RandomTrialResult>& shards) {
+    RandomTrialResult r;
+    for (const RandomTrialResult& s : shards) {
         r.game = s.game;
         r.totalWin += s.totalWin;
         r.shoesPlayed += s.shoesPlayed;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 
 // Work split into shards for several machines: shard `index` (from 0) of `count` takes a
 // contiguous share of the items in order, [begin, end). The shares cover the items exactly once
@@ -20,4 +20,4 @@ ShardShare ShareOf(std::int64_t items, std::int64_t index, std::int64_t count);
 // negative in a run whose own sum is negative, so the first shard with a losing run ends the test
 // and the shards after it do not count. The result is the one a single test over every run gives,
 // its charts' histogram and drawdowns included (the curves are not merged).
-RandomTestResult MergeTestShards(const std::vector<RandomTestResult>& shards);
+RandomTrialResult MergeTestShards(const std::vector<RandomTrialResult>& shards);

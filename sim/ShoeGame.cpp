@@ -10,20 +10,6 @@
 
 namespace {
 
-// The bets the advice line shows for advice `side` with `stake` units. Runs once per simulated
-// hand on facts that are coin flips to the processor (which side, split or not), so it is
-// arithmetic on 0/1 flags rather than branches; SettleBets likewise.
-inline TableBets BetsOf(int side, int stake, std::int64_t unit, std::int64_t minimum) {
-    const std::int64_t banker = side == SIDE_BANKER;
-    const std::int64_t bet = banker | (side == SIDE_PLAYER);
-    // 64-bit: stake x unit passes 32 bits once the table limits are in the tens of millions.
-    const std::int64_t amount = stake * unit;
-    const std::int64_t split = amount < minimum;
-    const std::int64_t advised = std::max<std::int64_t>(0, amount + split * minimum) * bet;
-    const std::int64_t other = std::max<std::int64_t>(0, split * minimum) * bet;
-    return {banker * advised + (1 - banker) * other, banker * other + (1 - banker) * advised};
-}
-
 // The money and the results of the shoe in `engine`, read from its record once the shoe is over.
 // Every hand's advice cell and stake still hold what the advice line showed before the hand was
 // entered: only the pending cell after the last hand is cleared, and a tie's stake, which the
@@ -43,11 +29,8 @@ ShoeOutcome CountTable(const CShoeEngine& engine) {
         // would become a mispredicted branch.
         std::array<std::int64_t, 4> onBankerBy{};
         for (int i = CShoeEngine::kFirstAdvised; i < n; ++i) {
-            const int side = engine.m_AdviceCell[i].m_nSide;
-            const std::int64_t amount = engine.m_nStake[i] * unit;
-            const std::int64_t split = (amount < minimum) * minimum;
             onBankerBy[engine.m_ResultCell[i].m_nSide & 3] +=
-                (side == SIDE_BANKER) * (amount + split) + (side == SIDE_PLAYER) * split;
+                BetsOf(engine.m_AdviceCell[i].m_nSide, engine.m_nStake[i], unit, minimum).banker;
         }
         outcome.commissionCents = 5 * onBankerBy[SIDE_BANKER];
         outcome.netCents = engine.m_nScore * unit * 100 - outcome.commissionCents;
@@ -95,13 +78,6 @@ std::optional<Game> ParseGame(std::string_view word) {
     return std::nullopt;
 }
 
-TableBets AdvisedBets(const CShoeEngine& engine) {
-    const int n = engine.m_nHandCount;
-    if (n < CShoeEngine::kFirstAdvised || n >= CShoeEngine::kHands) return {};
-    return BetsOf(engine.m_AdviceCell[n].m_nSide, engine.m_nStake[n], engine.BaseUnit(),
-                  engine.Settings().m_nXXLimitMoney);
-}
-
 BetSettlement SettleBets(const TableBets& bets, int winner) {
     const std::int64_t banker = winner == SIDE_BANKER;
     const std::int64_t player = winner == SIDE_PLAYER;
@@ -112,7 +88,6 @@ BetSettlement SettleBets(const TableBets& bets, int winner) {
 
 ShoeOutcome PlayCoinShoe(CShoeEngine& engine, std::uint64_t seed, std::int64_t run,
                          std::int64_t shoe) {
-    // The same loop as PlayRandomShoe, counting the sides as it goes.
     CShoeRandom coin(seed, run, shoe);
     engine.m_bSimulating = 1;
     engine.ResetShoe();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/Settings.h"
+#include "engine/TableBets.h"
 
 class CShoeEngine;
 
@@ -33,17 +34,6 @@ struct ShoeOutcome {
     friend bool operator==(const ShoeOutcome&, const ShoeOutcome&) = default;
 };
 
-// What the advice line tells the player to put on the hand about to be entered, in yuan: stake x
-// base unit on the advised side; when that is below the table minimum, that amount plus the
-// minimum on the advised side and the minimum on the other. Nothing before the fifth hand, on a
-// pause, or once the shoe is over (as IsShoeOver left the record). A bet that would be zero or
-// less (only a table minimum, or a base unit, of zero or less allows it) is no bet.
-struct TableBets {
-    std::int64_t banker = 0;
-    std::int64_t player = 0;
-};
-TableBets AdvisedBets(const CShoeEngine& engine);
-
 // The money of `bets` when `winner` comes out: a winning banker bet pays 0.95 of its amount (the
 // other 0.05 is the commission), a winning player bet pays 1:1, a tie returns both bets.
 struct BetSettlement {
@@ -55,8 +45,8 @@ BetSettlement SettleBets(const TableBets& bets, int winner);
 // Plays shoe `shoe` of run `run` (both from 1) of a test with `seed` on `engine` from a reset to
 // its end, with m_bSimulating set, and counts its money.
 //
-// The coin game plays exactly the shoe PlayRandomShoe plays (same hands, same score); its money is
-// score x base unit with no commission.
+// The coin game flips the shoe's own coin (CShoeRandom) for every hand; its money is score x base
+// unit with no commission.
 ShoeOutcome PlayCoinShoe(CShoeEngine& engine, std::uint64_t seed, std::int64_t run,
                          std::int64_t shoe);
 // The card game deals a CCardShoe for (seed, run, shoe) coup by coup into the engine, ties as

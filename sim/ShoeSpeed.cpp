@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 
 double MeasureSecondsPerShoe(const ShoeSettings& settings, int threads,
                              std::chrono::milliseconds sample) {
@@ -15,7 +15,7 @@ double MeasureSecondsPerShoe(const ShoeSettings& settings, int threads,
     const Clock::time_point start = Clock::now();
     Clock::duration elapsed{};
     for (std::uint64_t seed = 1; elapsed < sample; ++seed) {
-        const RandomTestResult r = RunRandomTest(settings, {1, shoes, seed, threads});
+        const RandomTrialResult r = RunRandomTrial(settings, {1, shoes, seed, threads});
         played += std::max<std::int64_t>(r.shoesPlayed, 1);
         elapsed = Clock::now() - start;
         shoes *= 2;

@@ -30,7 +30,7 @@
 #include "platform/UserFolders.h"
 #include "settings/ConfigDlg.h"
 #include "settings/SettingsStore.h"
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 #include "sim/ShoeRandom.h"
 #include "ui/AboutDlg.h"
 #include "ui/Artwork.h"
@@ -500,6 +500,7 @@ void CnuvDlg::OnConfigure() {
                            CPrompter::Icon::Warning);
     }
     // New limits or stop rules may end or reopen the shoe, and change the amounts advised.
+    m_shoe.SettingsChanged();
     RecordChanged();
 }
 
@@ -514,8 +515,8 @@ void CnuvDlg::RunRandomTest() {
     if (m_shoe.m_bSimulating) return;
     if (!UpdateData(true)) return;
     const ShoeSettings settings = m_settings;  // what the worker threads read
-    const RandomTestOptions options{m_nTestTimes, m_nTestShoes, NextSeed(), 0, TestGame(), true};
-    RandomTestResult result;
+    const RandomTrialOptions options{m_nTestTimes, m_nTestShoes, NextSeed(), 0, TestGame(), true};
+    RandomTrialResult result;
     {
         CSimulating simulating(m_shoe);
         UpdateData(false);
@@ -523,7 +524,7 @@ void CnuvDlg::RunRandomTest() {
         RunInBackground(this, Prompter(), QStringLiteral("随机测试"),
                         QStringLiteral("正在测试%1次 %2靴……").arg(m_nTestTimes).arg(m_nTestShoes),
                         [&](const WorkProgress& progress) {
-                            result = ::RunRandomTest(settings, options, progress);
+                            result = ::RunRandomTrial(settings, options, progress);
                         });
         ShowTestResult(settings, options.seed, result);
     }
@@ -542,7 +543,7 @@ void CnuvDlg::RunRandomTest() {
 }
 
 void CnuvDlg::ShowTestResult(const ShoeSettings& settings, std::uint64_t seed,
-                             const RandomTestResult& result) {
+                             const RandomTrialResult& result) {
     m_nTotalWin = result.TotalWinShown();
     m_nFirstLossRun = static_cast<std::int32_t>(result.firstLossRun);  // at most the runs asked
     if (result.lastRun > 0) {

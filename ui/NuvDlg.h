@@ -32,7 +32,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
-struct RandomTestResult;
+struct RandomTrialResult;
 
 // What the window takes from outside that a test pins down. Each left empty is the real thing.
 struct WindowSeams {
@@ -205,7 +205,7 @@ private:
     // Shows a finished random test: its two results in the edits and its last shoe, replayed
     // under the settings it was played with, in the record.
     void ShowTestResult(const ShoeSettings& settings, std::uint64_t seed,
-                        const RandomTestResult& result);
+                        const RandomTrialResult& result);
     // The money line of the foot band: a card test's money, red for a loss, or nothing.
     void ShowMoney(const std::optional<TestMoney>& money);
     // The game the menu chose for the random test and the search.

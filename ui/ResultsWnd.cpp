@@ -23,7 +23,7 @@
 
 #include "settings/SettingsStore.h"
 #include "sim/ParameterSearch.h"
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 #include "ui/TestMoney.h"
 #include "ui/YieldMapView.h"
 
@@ -88,7 +88,7 @@ QFont ChartFont(int tenths, bool bold = false) {
 }
 
 QString Fixed(double v) {
-    return DecimalText(v, 2);
+    return FixedText(v, 2);
 }
 
 QString Interval(double low, double high) {
@@ -357,9 +357,9 @@ QWidget* CResultsWnd::CreateSearchPage() {
     return page;
 }
 
-void CResultsWnd::ShowTest(const RandomTestOptions& options, const RandomTestResult& result) {
-    const CTestStats& st = result.stats;
-    const CTestCharts& charts = result.charts;
+void CResultsWnd::ShowTest(const RandomTrialOptions& options, const RandomTrialResult& result) {
+    const CTrialStats& st = result.stats;
+    const CTrialCharts& charts = result.charts;
     const bool cards = result.game == Game::Cards;
     const QString game =
         cards ? QStringLiteral("真实牌靴（8副牌）") : QStringLiteral("硬币（庄闲各半）");
@@ -453,13 +453,13 @@ void CResultsWnd::ShowTest(const RandomTestOptions& options, const RandomTestRes
     // The running totals.
     QList<QPointF> units, money;
     double unitsLow = 0, unitsHigh = 0, yuanLow = 0, yuanHigh = 0;
-    for (const CTestCharts::Point& pt : charts.UnitsCurve()) {
+    for (const CTrialCharts::Point& pt : charts.UnitsCurve()) {
         const auto v = static_cast<double>(pt.value);
         units.append({static_cast<double>(pt.shoe), v});
         unitsLow = std::min(unitsLow, v);
         unitsHigh = std::max(unitsHigh, v);
     }
-    for (const CTestCharts::Point& pt : charts.CentsCurve()) {
+    for (const CTrialCharts::Point& pt : charts.CentsCurve()) {
         const double v = static_cast<double>(pt.value) / 100.0;
         money.append({static_cast<double>(pt.shoe), v});
         yuanLow = std::min(yuanLow, v);

@@ -12,8 +12,8 @@ class QLineSeries;
 class QTabWidget;
 class QTableWidget;
 class QValueAxis;
-struct RandomTestOptions;
-struct RandomTestResult;
+struct RandomTrialOptions;
+struct RandomTrialResult;
 struct SearchOptions;
 struct SearchResult;
 
@@ -33,7 +33,7 @@ public:
     static SideNeeds Needs();
 
     // Shows the test asked for by `options`, with its charts when it kept them, and turns to it.
-    void ShowTest(const RandomTestOptions& options, const RandomTestResult& result);
+    void ShowTest(const RandomTrialOptions& options, const RandomTrialResult& result);
     // Shows the search asked for by `options` and turns to it.
     void ShowSearch(const SearchOptions& options, const SearchResult& result);
 

@@ -5,6 +5,7 @@
 
 #include "engine/ShoeEngine.h"
 #include "engine/Side.h"
+#include "engine/TableBets.h"
 #include "ui/Fonts.h"
 
 namespace {
@@ -15,13 +16,9 @@ const QColor kBlue(0, 0, 255);
 
 }  // namespace
 
-ShoeLine AdviceLine(CShoeEngine& shoe) {
+ShoeLine AdviceLine(const CShoeEngine& shoe) {
     const int n = shoe.m_nHandCount;
     if (n < CShoeEngine::kFirstAdvised) return {QStringLiteral("请输入前四手"), kBlack};
-
-    // Amounts in yuan are worked out in 64 bits: stake x unit overflows 32 bits once the table
-    // limits are in the tens of millions, and a wrapped amount would tell the player a wrong bet.
-    const long long unit = shoe.BaseUnit();
     if (shoe.IsShoeOver()) {
         return {
             QString::asprintf("本局结束,总计赢%lld元", static_cast<long long>(shoe.WonAmount())),
@@ -30,25 +27,25 @@ ShoeLine AdviceLine(CShoeEngine& shoe) {
 
     const int hand = n + 1;
     const int side = shoe.m_AdviceCell[n].m_nSide;
-    const int stake = shoe.m_nStake[n];
-    const long long minimum = shoe.Settings().m_nXXLimitMoney;
-    const long long amount = stake * unit;
-    if (side == SIDE_BANKER || side == SIDE_PLAYER) {
-        const bool banker = side == SIDE_BANKER;
-        const char* format = nullptr;
-        if (amount < minimum) {
-            format = banker ? "第%d手请下注 庄%d (庄:%lld元 闲:%lld元)"
-                            : "第%d手请下注 闲%d (闲:%lld元 庄:%lld元)";
-            return {QString::asprintf(format, hand, stake, amount + minimum, minimum),
-                    banker ? kRed : kBlue};
-        }
-        format = banker ? "第%d手请下注 庄%d (庄:%lld元)" : "第%d手请下注 闲%d (闲:%lld元)";
-        return {QString::asprintf(format, hand, stake, amount), banker ? kRed : kBlue};
+    if (side != SIDE_BANKER && side != SIDE_PLAYER) {
+        return {QString::asprintf("第%d手请暂停下注", hand), kRed};
     }
-    return {QString::asprintf("第%d手请暂停下注", hand), kRed};
+    // Amounts in yuan are 64-bit (see BetsOf): a wrapped amount would tell the player a wrong bet.
+    const TableBets bets = AdvisedBets(shoe);
+    const long long advised = bets.On(side);
+    const long long other = bets.Against(side);
+    const bool banker = side == SIDE_BANKER;
+    const int stake = shoe.m_nStake[n];
+    if (other > 0) {
+        const char* format = banker ? "第%d手请下注 庄%d (庄:%lld元 闲:%lld元)"
+                                    : "第%d手请下注 闲%d (闲:%lld元 庄:%lld元)";
+        return {QString::asprintf(format, hand, stake, advised, other), banker ? kRed : kBlue};
+    }
+    const char* format = banker ? "第%d手请下注 庄%d (庄:%lld元)" : "第%d手请下注 闲%d (闲:%lld元)";
+    return {QString::asprintf(format, hand, stake, advised), banker ? kRed : kBlue};
 }
 
-ShoeLine StatusLine(CShoeEngine& shoe) {
+ShoeLine StatusLine(const CShoeEngine& shoe) {
     // "％" is the full-width percent sign, an ordinary character of the text.
     const char* verdict = "正常";
     if (shoe.IsShoeOver() && shoe.m_nScore < 0) {

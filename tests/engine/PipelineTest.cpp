@@ -10,11 +10,13 @@ namespace {
 // Records what the engine asks of the window.
 struct RecordingObserver : CShoeObserver {
     std::vector<int> cells;  // +index for result cells, -(index + 1) for advice cells
+    std::vector<Area> areas;
     int shoeOver = 0;
     int scoreChanged = 0;
     void CellChanged(Grid grid, int index) override {
         cells.push_back(grid == Grid::Result ? index : -(index + 1));
     }
+    void AreaChanged(Area area) override { areas.push_back(area); }
     void ScoreChanged() override { ++scoreChanged; }
     void ShoeOver() override { ++shoeOver; }
 };
@@ -159,6 +161,33 @@ TEST(RecordHand, SimulatingSilencesOnlyTheEndOfHandNotice) {
     EXPECT_EQ(e.RecordHand(SIDE_BANKER), 0);  // a refused click still tells the user
     EXPECT_EQ(obs.shoeOver, 1);
     EXPECT_GT(obs.scoreChanged, 0);
+}
+
+// A settings change is the one command besides a hand that can end a shoe: it empties the pending
+// advice then (and only then), and has both lines repainted either way. Asking whether the shoe is
+// over never writes.
+TEST(SettingsChanged, EndsTheShoeItsNewStopsEnd) {
+    for (const int winStop : {29, 1}) {
+        SCOPED_TRACE(winStop);
+        ShoeSettings s;
+        RecordingObserver obs;
+        CShoeEngine e(s, &obs);
+        Play(e, "BBBBB");  // score 1, banker advised for hand 5
+        ASSERT_EQ(e.m_AdviceCell[5].m_nSide, SIDE_BANKER);
+        s.m_nWinStopMoney = winStop;
+        const CShoeEngine before = e;
+        EXPECT_EQ(e.IsShoeOver(), winStop == 1);
+        EXPECT_EQ(e, before);
+        obs = {};
+        e.SettingsChanged();
+        const bool ended = winStop == 1;
+        EXPECT_EQ(e.m_AdviceCell[5], (CCellRecord{1, 0, ended ? SIDE_NONE : SIDE_BANKER}));
+        EXPECT_EQ(obs.cells, ended ? std::vector<int>{-6} : std::vector<int>{});
+        using Area = CShoeObserver::Area;
+        EXPECT_EQ(obs.areas, (std::vector<Area>{Area::AdviceLine, Area::StatusLine}));
+        EXPECT_EQ(obs.shoeOver, 0);
+        EXPECT_EQ(e.RecordHand(SIDE_BANKER), ended ? 0 : 1);
+    }
 }
 
 TEST(RecordHand, PauseOverridesComputedStake) {

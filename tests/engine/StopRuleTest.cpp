@@ -39,13 +39,18 @@ TEST(IsShoeOver, AfterStopModes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StopFixture f(c.mode, c.lastValue, c.run);
+        // Asking changes nothing.
+        const CShoeEngine before = f.e;
         EXPECT_EQ(f.e.IsShoeOver(), c.over);
-        // The pending advice is emptied only when the shoe is over; its show flag stays.
+        EXPECT_EQ(f.e, before);
+        // A settings change empties the pending advice only when the shoe is over; its show flag
+        // stays. Repeating it changes nothing more.
+        f.e.SettingsChanged();
         EXPECT_EQ(f.e.m_AdviceCell[20], (CCellRecord{1, 0, c.over ? SIDE_NONE : SIDE_BANKER}));
-        // Asking again changes nothing.
         const CShoeEngine after = f.e;
-        EXPECT_EQ(f.e.IsShoeOver(), c.over);
+        f.e.SettingsChanged();
         EXPECT_EQ(f.e, after);
+        EXPECT_EQ(f.e.IsShoeOver(), c.over);
     }
 }
 
@@ -104,11 +109,13 @@ TEST(IsShoeOver, ExceptionsNeedFiveHands) {
         e.m_nRunLen[0] = 4;
         e.m_AdviceCell[4] = {1, 0, SIDE_BANKER};
         EXPECT_EQ(e.IsShoeOver(), 1);
+        e.SettingsChanged();
         EXPECT_EQ(e.m_AdviceCell[4].m_nSide, SIDE_NONE);
 
         e.ResetShoe();
         const CShoeEngine empty = e;
         EXPECT_EQ(e.IsShoeOver(), 1);  // a threshold already met by an empty shoe
+        e.SettingsChanged();
         EXPECT_EQ(e, empty);
     }
 }

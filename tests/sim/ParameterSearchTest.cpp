@@ -96,8 +96,8 @@ TEST(Search, FileOfSmallGridMatchesPointByPointRanking) {
                 ShoeSettings s = base;
                 s.m_nWinStopMoney = win;
                 s.m_nLossStopMoney = loss;
-                const RandomTestResult t =
-                    RunRandomTestSequential(s, {o.runs, o.shoes, o.seed, 1, game});
+                const RandomTrialResult t =
+                    RunRandomTrialSequential(s, {o.runs, o.shoes, o.seed, 1, game});
                 const float average = SearchAverage(t.totalWin, o.runs, o.shoes);
                 const float yield = SearchYield(average, loss);
                 if (t.firstLossRun == 0 && yield > 0) ranked.push_back({win, loss, average, yield});

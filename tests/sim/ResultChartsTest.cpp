@@ -9,9 +9,9 @@
 
 #include "engine/ShoeEngine.h"
 #include "sim/ParameterSearch.h"
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 #include "sim/ShoeRandom.h"
-#include "sim/TestCharts.h"
+#include "sim/TrialCharts.h"
 #include "sim/YieldMap.h"
 
 namespace {
@@ -22,7 +22,7 @@ struct Played {
     std::vector<std::int64_t> cents;
 };
 
-Played DealAgain(const ShoeSettings& s, const RandomTestOptions& o, std::int64_t shoes) {
+Played DealAgain(const ShoeSettings& s, const RandomTrialOptions& o, std::int64_t shoes) {
     Played p;
     CShoeEngine engine(s);
     for (std::int64_t g = 0; g < shoes; ++g) {
@@ -52,13 +52,13 @@ std::int64_t BruteDrawdown(const std::vector<std::int64_t>& totals) {
 // Checks a downsampled curve against the running totals it was drawn from: every point lies on
 // them, in order, the last shoe is drawn, each bucket's lowest and highest total is drawn, and
 // small tests are drawn whole.
-void ExpectCurve(const std::vector<CTestCharts::Point>& curve,
+void ExpectCurve(const std::vector<CTrialCharts::Point>& curve,
                  const std::vector<std::int64_t>& totals, std::int64_t bucket) {
     ASSERT_FALSE(curve.empty());
-    ASSERT_LE(curve.size(), 2 * static_cast<std::size_t>(CTestCharts::kMaxBuckets) + 1);
+    ASSERT_LE(curve.size(), 2 * static_cast<std::size_t>(CTrialCharts::kMaxBuckets) + 1);
     std::set<std::int64_t> drawn;
     for (std::size_t i = 0; i < curve.size(); ++i) {
-        const CTestCharts::Point& p = curve[i];
+        const CTrialCharts::Point& p = curve[i];
         ASSERT_GE(p.shoe, 1);
         ASSERT_LE(p.shoe, static_cast<std::int64_t>(totals.size()));
         EXPECT_EQ(p.value, totals[static_cast<std::size_t>(p.shoe - 1)]) << "shoe " << p.shoe;
@@ -68,7 +68,7 @@ void ExpectCurve(const std::vector<CTestCharts::Point>& curve,
         drawn.insert(p.shoe);
     }
     EXPECT_EQ(curve.back().shoe, static_cast<std::int64_t>(totals.size()));
-    if (totals.size() <= 2 * static_cast<std::size_t>(CTestCharts::kMaxBuckets)) {
+    if (totals.size() <= 2 * static_cast<std::size_t>(CTrialCharts::kMaxBuckets)) {
         EXPECT_EQ(curve.size(), totals.size());
     }
     for (std::size_t from = 0; from < totals.size(); from += static_cast<std::size_t>(bucket)) {
@@ -84,11 +84,11 @@ void ExpectCurve(const std::vector<CTestCharts::Point>& curve,
 // The histogram, the curves and the drawdowns of real tests against brute force over the same
 // shoes dealt again: a test drawn whole, one downsampled, one that ends at a losing run inside
 // a block, and a card test; each on one and on two threads.
-TEST(TestCharts, MatchBruteForceOverTheSameShoes) {
+TEST(TrialCharts, MatchBruteForceOverTheSameShoes) {
     const ShoeSettings s;
     struct Case {
         const char* name;
-        RandomTestOptions options;
+        RandomTrialOptions options;
     };
     const Case cases[] = {
         {"small, drawn whole", {1, 1500, 21, 0, Game::Coin, true}},
@@ -99,13 +99,13 @@ TEST(TestCharts, MatchBruteForceOverTheSameShoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const int threads : {1, 2}) {
-            RandomTestOptions o = c.options;
+            RandomTrialOptions o = c.options;
             o.threads = threads;
             std::vector<ShoeRow> rows;
-            const RandomTestResult r =
-                RunRandomTest(s, o, {}, [&](const ShoeRow& row) { rows.push_back(row); });
+            const RandomTrialResult r =
+                RunRandomTrial(s, o, {}, [&](const ShoeRow& row) { rows.push_back(row); });
             const Played p = DealAgain(s, o, r.shoesPlayed);
-            const CTestCharts& charts = r.charts;
+            const CTrialCharts& charts = r.charts;
             ASSERT_EQ(charts.Shoes(), r.shoesPlayed);
             ASSERT_EQ(static_cast<std::int64_t>(rows.size()), r.shoesPlayed);
             for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -141,12 +141,12 @@ TEST(TestCharts, MatchBruteForceOverTheSameShoes) {
 }
 
 // Scores far apart widen the bins rather than the memory; every shoe stays in its own bin.
-TEST(TestCharts, WideRangesWidenTheBins) {
-    CTestCharts charts;
+TEST(TrialCharts, WideRangesWidenTheBins) {
+    CTrialCharts charts;
     const int scores[] = {5, -3, 100000, -70000, 2, 99999, -70000};
     for (const int score : scores) charts.Add(score, 0);
     ASSERT_GT(charts.BinWidth(), 1);
-    EXPECT_LE(static_cast<std::int64_t>(charts.Histogram().size()), CTestCharts::kMaxBins);
+    EXPECT_LE(static_cast<std::int64_t>(charts.Histogram().size()), CTrialCharts::kMaxBins);
     std::int64_t sum = 0;
     for (const std::int64_t n : charts.Histogram()) sum += n;
     EXPECT_EQ(sum, 7);
@@ -165,7 +165,7 @@ TEST(TestCharts, WideRangesWidenTheBins) {
 // Charts of consecutive parts joined by their summaries have the histogram and the drawdowns of
 // the charts of the whole, wherever the parts are cut, also when one part's range widened its
 // bins and the other's did not; and the summaries survive their text.
-TEST(TestCharts, SummariesJoinExactly) {
+TEST(TrialCharts, SummariesJoinExactly) {
     CShoeRandom random(9, 1, 1);
     std::vector<std::pair<int, std::int64_t>> shoes;
     for (int i = 0; i < 60; ++i) {
@@ -173,19 +173,19 @@ TEST(TestCharts, SummariesJoinExactly) {
         shoes.push_back({score, score * 100 - static_cast<std::int64_t>(random.Next64() % 7)});
     }
     shoes[40].first = 90000;  // far out: the bins widen from here on
-    CTestCharts whole;
+    CTrialCharts whole;
     for (const auto& [score, cents] : shoes) whole.Add(score, cents);
     ASSERT_GT(whole.BinWidth(), 1);
     for (std::size_t cut = 0; cut <= shoes.size(); cut += 5) {
         for (std::size_t second = cut; second <= shoes.size(); second += 11) {
             SCOPED_TRACE(testing::Message() << "cut at " << cut << " and " << second);
-            CTestCharts parts[3];
+            CTrialCharts parts[3];
             for (std::size_t i = 0; i < shoes.size(); ++i)
                 parts[i < cut ? 0 : i < second ? 1 : 2].Add(shoes[i].first, shoes[i].second);
-            CTestCharts joined;
-            for (const CTestCharts& part : parts) {
-                const std::optional<CTestCharts> back =
-                    CTestCharts::ParseSummary(part.SerializeSummary());
+            CTrialCharts joined;
+            for (const CTrialCharts& part : parts) {
+                const std::optional<CTrialCharts> back =
+                    CTrialCharts::ParseSummary(part.SerializeSummary());
                 ASSERT_TRUE(back);
                 joined.AppendSummary(*back);
             }
@@ -201,7 +201,7 @@ TEST(TestCharts, SummariesJoinExactly) {
     for (const std::string& bad :
          {std::string(), good + " 5", good.substr(2), std::string("1 0 3 1 1 0 0 0 0 0 0 0 0"),
           std::string("2 0 1 1 1 0 0 0 0 0 0 0 0")}) {
-        EXPECT_FALSE(CTestCharts::ParseSummary(bad)) << bad;
+        EXPECT_FALSE(CTrialCharts::ParseSummary(bad)) << bad;
     }
 }
 
@@ -295,7 +295,7 @@ TEST(SearchResults, OutOfSampleCheckOnFreshShoes) {
             ShoeSettings s;
             s.m_nWinStopMoney = c.win;
             s.m_nLossStopMoney = c.loss;
-            const RandomTestResult plain = RunRandomTest(s, {1, 400, CheckSeed(5), 2, game});
+            const RandomTrialResult plain = RunRandomTrial(s, {1, 400, CheckSeed(5), 2, game});
             EXPECT_DOUBLE_EQ(c.score.mean, plain.stats.Score().mean);
             EXPECT_LE(c.score.low, c.score.mean);
             EXPECT_GE(c.score.high, c.score.mean);

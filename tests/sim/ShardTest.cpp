@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "sim/ParameterSearch.h"
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 #include "sim/Shard.h"
 #include "tests/support/TempDir.h"
 
@@ -43,7 +43,7 @@ TEST(Shard, SharesCoverTheItemsOnce) {
     EXPECT_EQ(ShareOf(10, -1, 3), ShardShare{});
 }
 
-bool SameTest(const RandomTestResult& a, const RandomTestResult& b) {
+bool SameTest(const RandomTrialResult& a, const RandomTrialResult& b) {
     return a.totalWin == b.totalWin && a.firstLossRun == b.firstLossRun &&
            a.shoesPlayed == b.shoesPlayed && a.handsPlayed == b.handsPlayed &&
            a.lastRun == b.lastRun && a.lastShoe == b.lastShoe && a.game == b.game &&
@@ -55,7 +55,7 @@ bool SameTest(const RandomTestResult& a, const RandomTestResult& b) {
 // than a block of work, more shards than runs, and both games.
 TEST(Shard, MergedTestIsTheWholeTest) {
     const ShoeSettings s;
-    const RandomTestOptions cases[] = {
+    const RandomTrialOptions cases[] = {
         {40, 30, 3, 2, Game::Coin, true},     // stops at a losing run
         {200, 1, 9, 2, Game::Coin, true},     // one shoe a run
         {3, 5000, 11, 2, Game::Coin, true},   // runs longer than a block
@@ -63,24 +63,24 @@ TEST(Shard, MergedTestIsTheWholeTest) {
         {2000, 3, 23, 2, Game::Cards, true},  // a losing run inside a block
     };
     int losing = 0;
-    for (const RandomTestOptions& o : cases) {
-        const RandomTestResult whole = RunRandomTest(s, o);
+    for (const RandomTrialOptions& o : cases) {
+        const RandomTrialResult whole = RunRandomTrial(s, o);
         losing += whole.firstLossRun != 0;
         for (const std::int64_t count : {1, 2, 3, 7, 250}) {
             SCOPED_TRACE(
                 fmt::format("{} x {} seed {} in {} shards", o.runs, o.shoes, o.seed, count));
-            std::vector<RandomTestResult> shards;
+            std::vector<RandomTrialResult> shards;
             for (std::int64_t i = 0; i < count; ++i) {
                 const ShardShare share = ShareOf(o.runs, i, count);
-                RandomTestOptions part = o;
+                RandomTrialOptions part = o;
                 part.firstRun = share.begin + 1;
                 part.runs = share.end;
-                shards.push_back(RunRandomTest(s, part));
+                shards.push_back(RunRandomTrial(s, part));
                 if (share.begin == share.end) {
                     EXPECT_EQ(shards.back().shoesPlayed, 0);
                 }
             }
-            const RandomTestResult merged = MergeTestShards(shards);
+            const RandomTrialResult merged = MergeTestShards(shards);
             EXPECT_TRUE(SameTest(merged, whole));
             EXPECT_EQ(merged.charts.Histogram(), whole.charts.Histogram());
             EXPECT_EQ(merged.charts.HistogramLow(), whole.charts.HistogramLow());
@@ -93,16 +93,16 @@ TEST(Shard, MergedTestIsTheWholeTest) {
 
 // The statistics go through their text exactly, and other text is refused.
 TEST(Shard, StatisticsSurviveTheirText) {
-    const RandomTestResult r = RunRandomTest(ShoeSettings{}, {3, 700, 5, 2, Game::Cards});
-    const std::optional<CTestStats> back = CTestStats::Parse(r.stats.Serialize());
+    const RandomTrialResult r = RunRandomTrial(ShoeSettings{}, {3, 700, 5, 2, Game::Cards});
+    const std::optional<CTrialStats> back = CTrialStats::Parse(r.stats.Serialize());
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, r.stats);
-    EXPECT_EQ(CTestStats::Parse(CTestStats{}.Serialize()), CTestStats{});
+    EXPECT_EQ(CTrialStats::Parse(CTrialStats{}.Serialize()), CTrialStats{});
     const std::string good = r.stats.Serialize();
     for (const std::string& bad :
          {std::string(), std::string("1 2 3"), good + " 1", good.substr(1) + "x",
           "-" + good.substr(good.find(' ')), std::string(good.size(), '9')}) {
-        EXPECT_FALSE(CTestStats::Parse(bad)) << bad;
+        EXPECT_FALSE(CTrialStats::Parse(bad)) << bad;
     }
 }
 

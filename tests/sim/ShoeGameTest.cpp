@@ -7,8 +7,9 @@
 
 #include "engine/ShoeEngine.h"
 #include "sim/CardShoe.h"
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 #include "sim/ShoeGame.h"
+#include "sim/ShoeRandom.h"
 
 namespace {
 
@@ -38,39 +39,6 @@ TEST(ShoeGame, GameNames) {
     EXPECT_EQ(GameName(Game::Cards), "cards");
     for (const char* word : {"", "Cards", "card", "coins", "coin "})
         EXPECT_EQ(ParseGame(word), std::nullopt) << '"' << word << '"';
-}
-
-// The bets of the advice line for the next hand, after the hands given (replay letters).
-TEST(ShoeGame, AdvisedBets) {
-    struct Case {
-        const char* name;
-        ShoeSettings settings;
-        const char* hands;
-        std::int64_t banker, player;
-    };
-    const Case cases[] = {
-        {"nothing before the fifth hand", {}, "ZZZ", 0, 0},
-        {"banker 1 unit below the minimum: split", {}, "ZZZZ", 300, 200},
-        {"player 1 unit below the minimum: split", {}, "XXXX", 200, 300},
-        {"pause: no bet", {}, "ZXZX", 0, 0},
-        {"2 units equal to the minimum: one bet", {}, "ZZZZZ", 200, 0},
-        {"unit 50 at minimum 50: one bet", Limits(50, 20000), "ZZZZ", 50, 0},
-        {"unit 150 at minimum 150: one bet", Limits(150, 30000), "XXXX", 0, 150},
-        {"shoe over: no bet", WinStop(1), "ZZZZZ", 0, 0},
-        {"zero minimum: a bet of 0 is no bet", Limits(0, 20000), "ZZZZ", 0, 0},
-        {"negative minimum: no negative bets", Limits(-100, 20000), "ZZZZ", 0, 0},
-        {"amounts past 32 bits", Limits(2147483647, 2147483647), "ZZZZZ",
-         2 * 10737418 + 2147483647ll, 2147483647},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CShoeEngine engine(c.settings);
-        engine.Replay(c.hands);
-        engine.IsShoeOver();  // as the loop asks before every hand
-        const TableBets bets = AdvisedBets(engine);
-        EXPECT_EQ(bets.banker, c.banker);
-        EXPECT_EQ(bets.player, c.player);
-    }
 }
 
 TEST(ShoeGame, SettleBets) {
@@ -139,15 +107,19 @@ TEST(ShoeGame, MoneyOfHandBuiltShoes) {
     }
 }
 
-// The coin game plays the random test's own shoes: same hands, same score, money score x unit.
-TEST(ShoeGame, CoinShoeIsTheRandomTestsShoe) {
+// The coin game: the shoe's hands are the coin flips of its own stream, and its record is the one
+// a replay of its letters through the pipeline gives; money score x unit.
+TEST(ShoeGame, CoinShoeIsItsStreamReplayed) {
     for (const ShoeSettings& s : {ShoeSettings{}, Limits(50, 20000), NoStops()}) {
         CShoeEngine engine(s), reference(s);
+        reference.m_bSimulating = 1;
         for (std::int64_t shoe = 1; shoe <= 200; ++shoe) {
             const ShoeOutcome got = PlayShoe(Game::Coin, engine, 99, 2, shoe);
-            const std::string letters = RandomShoeLetters(s, 99, 2, shoe);
-            ASSERT_EQ(ShoeLetters(Game::Coin, s, 99, 2, shoe), letters);
-            ASSERT_EQ(got.score, PlayRandomShoe(reference, 99, 2, shoe));
+            const std::string letters = ShoeLetters(Game::Coin, s, 99, 2, shoe);
+            CShoeRandom coin(99, 2, shoe);
+            for (const char letter : letters)
+                ASSERT_EQ(SideOfReplayLetter(letter), coin.NextSide());
+            reference.Replay(letters);
             ASSERT_EQ(engine, reference);
             ASSERT_EQ(got.hands, static_cast<int>(letters.size()));
             ASSERT_EQ(got.banker, std::count(letters.begin(), letters.end(), 'Z'));

@@ -23,7 +23,7 @@
 #include "engine/ShoeEngine.h"
 #include "history/LiveShoe.h"
 #include "platform/UserFolders.h"
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UiTestSupport.h"
 #include "ui/NuvDlg.h"

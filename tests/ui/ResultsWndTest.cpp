@@ -24,7 +24,7 @@
 #include <QValueAxis>
 
 #include "sim/ParameterSearch.h"
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 #include "sim/YieldMap.h"
 #include "tests/support/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
@@ -110,10 +110,10 @@ protected:
     }
 
     // What the user sees of a finished test, against the same test run here.
-    void ExpectShows(const RandomTestOptions& asked, const RandomTestResult& expected) {
+    void ExpectShows(const RandomTrialOptions& asked, const RandomTrialResult& expected) {
         CResultsWnd* results = Results();
         ASSERT_NE(results, nullptr);
-        const CTestStats& st = expected.stats;
+        const CTrialStats& st = expected.stats;
         const bool cards = asked.game == Game::Cards;
         const QString heading = InResults<QLabel>("lblTest")->text();
         EXPECT_TRUE(
@@ -191,7 +191,7 @@ protected:
         auto* units = qobject_cast<QLineSeries*>(curve->series().at(0));
         auto* yuan = qobject_cast<QLineSeries*>(curve->series().at(1));
         ASSERT_TRUE(units && yuan);
-        const std::vector<CTestCharts::Point> unitsCurve = expected.charts.UnitsCurve();
+        const std::vector<CTrialCharts::Point> unitsCurve = expected.charts.UnitsCurve();
         ASSERT_EQ(units->count(), static_cast<qsizetype>(unitsCurve.size()));
         for (std::size_t i = 0; i < unitsCurve.size(); ++i) {
             EXPECT_EQ(units->at(static_cast<int>(i)),
@@ -201,7 +201,7 @@ protected:
         EXPECT_EQ(units->points().back().y(), static_cast<double>(expected.totalWin));
         EXPECT_EQ(yuan->isVisible(), cards);
         if (cards) {
-            const std::vector<CTestCharts::Point> cents = expected.charts.CentsCurve();
+            const std::vector<CTrialCharts::Point> cents = expected.charts.CentsCurve();
             ASSERT_EQ(yuan->count(), static_cast<qsizetype>(cents.size()));
             EXPECT_DOUBLE_EQ(yuan->points().back().y(), st.NetYuan());
         }
@@ -254,8 +254,8 @@ TEST_F(ResultsWindow, ShowsEachTestInTurn) {
         if ((dlg.findChild<QAction*>("actCardsGame")->isChecked()) != (s.game == Game::Cards))
             dlg.findChild<QAction*>("actCardsGame")->trigger();
         RunTest(s.runs, s.shoes);
-        const RandomTestOptions asked{s.runs, s.shoes, kSeed, 1, s.game, true};
-        const RandomTestResult expected = RunRandomTest(dlg.m_settings, asked);
+        const RandomTrialOptions asked{s.runs, s.shoes, kSeed, 1, s.game, true};
+        const RandomTrialResult expected = RunRandomTrial(dlg.m_settings, asked);
         ASSERT_GT(expected.shoesPlayed, 100);
         CResultsWnd* results = Results();
         ASSERT_NE(results, nullptr);
@@ -307,7 +307,7 @@ TEST_F(ResultsWindow, TicksAreWholeNumbersAndNothingReadsMinusZero) {
     }
 
     // A thousand shoes, one of them lost by a unit: a mean of -0.001 per shoe.
-    RandomTestResult result;
+    RandomTrialResult result;
     result.game = Game::Coin;
     for (int shoe = 1; shoe <= 1000; ++shoe) {
         ShoeOutcome outcome;

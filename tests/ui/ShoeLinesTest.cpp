@@ -79,6 +79,20 @@ const LineCase kLineCases[] = {
          s.m_nStake[5] = 300;
      },
      "第6手请下注 庄300 (庄:3000000000元)", kRed, "0分 正常 收益率0％ ++0"},
+    // The amounts are those of BetsOf, the rule the card game counts: no bet below zero.
+    {"negative table minimum: no money on either side",
+     [](ShoeSettings& st, CShoeEngine& s) {
+         st.m_nXXLimitMoney = -100;  // unit -100
+         Play(s, "BBBPB");
+     },
+     "第6手请下注 庄1 (庄:0元)", kRed, "0分 正常 收益率0％ ++0"},
+    {"negative base unit: the split's advised half is cut to 0",
+     [](ShoeSettings& st, CShoeEngine& s) {
+         st.m_nSXLimitMoney = -20000;  // unit -100, minimum 200
+         Play(s, "BBBPBB");
+         s.m_nStake[6] = 3;
+     },
+     "第7手请下注 闲3 (闲:0元 庄:200元)", kBlue, "1分 正常 收益率100％ ++0"},
     {"ended shoe: amount after commission on banker wins",
      [](ShoeSettings& st, CShoeEngine& s) {
          st.m_nWinStopMoney = 10;

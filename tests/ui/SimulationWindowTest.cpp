@@ -23,7 +23,7 @@
 #include <QTimer>
 
 #include "sim/ParameterSearch.h"
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 #include "sim/ShoeSpeed.h"
 #include "tests/support/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
@@ -55,7 +55,7 @@ constexpr double kSecondsPerShoe = 1e-6;
 CShoeEngine ReplayedShoe(const ShoeSettings& settings, std::int64_t run, std::int64_t shoe) {
     CShoeEngine engine(settings);
     engine.m_bSimulating = 1;
-    engine.Replay(RandomShoeLetters(settings, kSeed, run, shoe));
+    engine.Replay(ShoeLetters(Game::Coin, settings, kSeed, run, shoe));
     return engine;
 }
 
@@ -167,7 +167,7 @@ TEST_F(SimulationWindow, PinnedSeedShowsTheTestsFiguresAndLastShoe) {
         prompter.Clear();
 
         Click("m_btnRandomTest");
-        const RandomTestResult expected = RunRandomTest(dlg.m_settings, {c.runs, c.shoes, kSeed});
+        const RandomTrialResult expected = RunRandomTrial(dlg.m_settings, {c.runs, c.shoes, kSeed});
         EXPECT_EQ(Edits(), (QStringList{QString::number(c.runs), QString::number(c.shoes),
                                         QString::number(expected.totalWin),
                                         QString::number(expected.firstLossRun)}));
@@ -258,7 +258,7 @@ TEST_F(SimulationWindow, CancelledTestShowsWhatItPlayed) {
     EXPECT_GT(played, 0);
 
     // Run 1's first `played` shoes are the same shoes as a whole test of that many.
-    const RandomTestResult expected = RunRandomTest(dlg.m_settings, {1, played, kSeed});
+    const RandomTrialResult expected = RunRandomTrial(dlg.m_settings, {1, played, kSeed});
     // The run cut short is the first losing run once its shoes so far are below zero.
     EXPECT_EQ(Edits(), (QStringList{"1", "2147483647", QString::number(expected.totalWin),
                                     expected.totalWin < 0 ? "1" : "0"}));
@@ -500,8 +500,8 @@ TEST_F(CardsGameWindow, MenuItemPlaysCardShoesShowsTheMoneyAndIsRemembered) {
         << Text().toStdString();
     SetTestRow("2", "1500");
     Click("m_btnRandomTest");
-    const RandomTestResult expected =
-        RunRandomTest(dlg.m_settings, {2, 1500, kSeed, 1, Game::Cards});
+    const RandomTrialResult expected =
+        RunRandomTrial(dlg.m_settings, {2, 1500, kSeed, 1, Game::Cards});
     ASSERT_GT(expected.stats.TieHands(), 0);
     EXPECT_EQ(Edits(), (QStringList{"2", "1500", QString::number(expected.totalWin),
                                     QString::number(expected.firstLossRun)}));
@@ -567,7 +567,7 @@ TEST_F(CardsGameWindow, MenuItemPlaysCardShoesShowsTheMoneyAndIsRemembered) {
     Click("m_btnRandomTest");
     EXPECT_TRUE(money->text().isEmpty());
     EXPECT_EQ(dlg.m_shoe.ResultLetters(dlg.m_shoe.m_nHandCount),
-              RandomShoeLetters(dlg.m_settings, kSeed, 1, 5));
+              ShoeLetters(Game::Coin, dlg.m_settings, kSeed, 1, 5));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/TestStats.h"
+#include "sim/TrialStats.h"
 #include "tests/support/UiTestSupport.h"
 #include "ui/TestMoney.h"
 
@@ -39,7 +39,7 @@ TEST(CardTestMoney, SaysLossOrGainWithTheIntervalAndCommissionInReadableYuan) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTestStats stats;
+        CTrialStats stats;
         for (std::size_t i = 0; i < c.netCents.size(); ++i) {
             ShoeOutcome shoe;
             shoe.netCents = c.netCents[i];

@@ -10,7 +10,7 @@
 // the distribution of shoe scores, the running totals downsampled for drawing, and the deepest
 // fall of those totals. Shoes are added one by one in the order the test counts them, so the
 // figures are the same on any number of threads.
-class CTestCharts {
+class CTrialCharts {
 public:
     // The most bins the histogram keeps. One unit a bin covers every score a shoe reaches under
     // any sensible settings; beyond that range, bins widen two units at a time.
@@ -53,10 +53,10 @@ public:
     // of `next` as if they came after these, as the shards of a test do in run order; the result
     // has no curves. ParseSummary gives nullopt for text that is not a summary.
     std::string SerializeSummary() const;
-    static std::optional<CTestCharts> ParseSummary(std::string_view text);
-    void AppendSummary(const CTestCharts& next);
+    static std::optional<CTrialCharts> ParseSummary(std::string_view text);
+    void AppendSummary(const CTrialCharts& next);
 
-    friend bool operator==(const CTestCharts&, const CTestCharts&) = default;
+    friend bool operator==(const CTrialCharts&, const CTrialCharts&) = default;
 
 private:
     struct Extremes {

@@ -1,4 +1,4 @@
-#include "sim/TestCharts.h"
+#include "sim/TrialCharts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,27 +14,27 @@ std::int64_t FloorTo(std::int64_t x, std::int64_t width) {
 
 }  // namespace
 
-void CTestCharts::Extremes::Add(const Point& p) {
+void CTrialCharts::Extremes::Add(const Point& p) {
     // The first of equal lows or highs stays, so the points drawn do not depend on bucket sizes.
     if (p.value < low.value) low = p;
     if (p.value > high.value) high = p;
     last = p;
 }
 
-void CTestCharts::Extremes::Merge(const Extremes& next) {
+void CTrialCharts::Extremes::Merge(const Extremes& next) {
     if (next.low.value < low.value) low = next.low;
     if (next.high.value > high.value) high = next.high;
     last = next.last;
 }
 
-void CTestCharts::Running::Add(std::int64_t x) {
+void CTrialCharts::Running::Add(std::int64_t x) {
     total += x;
     peak = std::max(peak, total);
     low = std::min(low, total);
     drawdown = std::max(drawdown, peak - total);
 }
 
-void CTestCharts::Add(int score, std::int64_t netCents) {
+void CTrialCharts::Add(int score, std::int64_t netCents) {
     ++m_nShoes;
     m_units.Add(score);
     m_cents.Add(netCents);
@@ -76,7 +76,7 @@ void CTestCharts::Add(int score, std::int64_t netCents) {
     }
 }
 
-void CTestCharts::AddToHistogram(std::int64_t score, std::int64_t count) {
+void CTrialCharts::AddToHistogram(std::int64_t score, std::int64_t count) {
     if (m_bins.empty()) {
         m_nLow = FloorTo(score, m_nBinWidth);
         m_bins.assign(1, count);
@@ -103,7 +103,7 @@ void CTestCharts::AddToHistogram(std::int64_t score, std::int64_t count) {
     }
 }
 
-void CTestCharts::WidenBins() {
+void CTrialCharts::WidenBins() {
     const std::int64_t width = m_nBinWidth * 2;
     if (m_bins.empty()) {
         m_nBinWidth = width;
@@ -122,7 +122,7 @@ void CTestCharts::WidenBins() {
     m_nBinWidth = width;
 }
 
-void CTestCharts::Running::Append(const Running& next) {
+void CTrialCharts::Running::Append(const Running& next) {
     // The fall inside `next` from this part's peak, or from a peak of its own.
     drawdown = std::max({drawdown, next.drawdown, peak - (total + next.low)});
     peak = std::max(peak, total + next.peak);
@@ -130,7 +130,7 @@ void CTestCharts::Running::Append(const Running& next) {
     total += next.total;
 }
 
-void CTestCharts::AppendSummary(const CTestCharts& next) {
+void CTrialCharts::AppendSummary(const CTrialCharts& next) {
     if (next.m_nShoes == 0) return;
     while (m_nBinWidth < next.m_nBinWidth) WidenBins();
     for (std::size_t i = 0; i < next.m_bins.size(); ++i) {
@@ -145,7 +145,7 @@ void CTestCharts::AppendSummary(const CTestCharts& next) {
     m_nBucketShift = 0;
 }
 
-std::string CTestCharts::SerializeSummary() const {
+std::string CTrialCharts::SerializeSummary() const {
     std::string text = std::to_string(m_nShoes) + ' ' + std::to_string(m_nLow) + ' ' +
                        std::to_string(m_nBinWidth) + ' ' + std::to_string(m_bins.size());
     for (const std::int64_t n : m_bins) text += ' ' + std::to_string(n);
@@ -156,7 +156,7 @@ std::string CTestCharts::SerializeSummary() const {
     return text;
 }
 
-std::optional<CTestCharts> CTestCharts::ParseSummary(std::string_view text) {
+std::optional<CTrialCharts> CTrialCharts::ParseSummary(std::string_view text) {
     std::vector<std::int64_t> n;
     while (!text.empty()) {
         const std::size_t space = text.find(' ');
@@ -170,7 +170,7 @@ std::optional<CTestCharts> CTestCharts::ParseSummary(std::string_view text) {
     if (n.size() < 4 || n[3] < 0 || n[3] > kMaxBins ||
         n.size() != 4 + static_cast<std::size_t>(n[3]) + 8)
         return std::nullopt;
-    CTestCharts c;
+    CTrialCharts c;
     c.m_nShoes = n[0];
     c.m_nLow = n[1];
     c.m_nBinWidth = n[2];
@@ -196,7 +196,7 @@ std::optional<CTestCharts> CTestCharts::ParseSummary(std::string_view text) {
     return c;
 }
 
-std::vector<CTestCharts::Point> CTestCharts::Curve(Extremes Bucket::*series) const {
+std::vector<CTrialCharts::Point> CTrialCharts::Curve(Extremes Bucket::*series) const {
     std::vector<Point> points;
     points.reserve(2 * m_buckets.size() + 1);
     for (const Bucket& b : m_buckets) {

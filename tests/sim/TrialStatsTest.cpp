@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sim/ShoeRandom.h"
-#include "sim/TestStats.h"
+#include "sim/TrialStats.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ ShoeOutcome Shoe(int score, std::int64_t netCents, int hands = 0, int banker = 0
     return o;
 }
 
-TEST(TestStats, Empty) {
-    const CTestStats stats;
+TEST(TrialStats, Empty) {
+    const CTrialStats stats;
     EXPECT_EQ(stats.Shoes(), 0);
     EXPECT_EQ(stats.HandsPerShoe(), 0);
     const Estimate e = stats.Yuan();
@@ -34,8 +34,8 @@ TEST(TestStats, Empty) {
 }
 
 // Eight shoes with scores 2 4 4 4 5 5 7 9: mean 5, sum of squared deviations 32.
-TEST(TestStats, FiguresOfASmallTest) {
-    CTestStats stats;
+TEST(TrialStats, FiguresOfASmallTest) {
+    CTrialStats stats;
     const int scores[] = {2, 4, 4, 4, 5, 5, 7, 9};
     for (int i = 0; i < 8; ++i) {
         // Money: score x 100 yuan less 1.25 yuan commission, so the yuan figures are the score's
@@ -76,8 +76,8 @@ TEST(TestStats, FiguresOfASmallTest) {
     EXPECT_EQ(stats.Best(), (MarkedShoe{9, 89875, 1, 8}));
 }
 
-TEST(TestStats, SharesAndMarkedShoes) {
-    CTestStats stats;
+TEST(TrialStats, SharesAndMarkedShoes) {
+    CTrialStats stats;
     stats.Add(Shoe(0, 0), 1, 1);
     stats.Add(Shoe(1, -500), 1, 2);   // score won, money lost: money decides
     stats.Add(Shoe(-3, -500), 2, 1);  // equal money: the lower score is worse
@@ -94,7 +94,7 @@ TEST(TestStats, SharesAndMarkedShoes) {
 
 // Accumulators filled part by part and merged in any order give exactly the figures of one
 // accumulator that saw every shoe, as a test split over threads needs.
-TEST(TestStats, MergeIsExactInAnyOrder) {
+TEST(TrialStats, MergeIsExactInAnyOrder) {
     CShoeRandom random(3, 1, 1, CShoeRandom::kCardStream);
     std::vector<ShoeOutcome> shoes;
     for (int i = 0; i < 1000; ++i) {
@@ -106,27 +106,27 @@ TEST(TestStats, MergeIsExactInAnyOrder) {
                              static_cast<int>((r >> 32) % 30), static_cast<int>((r >> 40) % 6),
                              static_cast<std::int64_t>((r >> 48) % 700)));
     }
-    CTestStats whole;
+    CTrialStats whole;
     for (int i = 0; i < 1000; ++i) whole.Add(shoes[i], i / 100 + 1, i % 100 + 1);
 
     for (const int parts : {1, 2, 3, 7, 1000}) {
-        std::vector<CTestStats> partial(parts);
+        std::vector<CTrialStats> partial(parts);
         for (int i = 0; i < 1000; ++i)
             partial[i * parts / 1000].Add(shoes[i], i / 100 + 1, i % 100 + 1);
-        CTestStats forward, backward;
+        CTrialStats forward, backward;
         for (int p = 0; p < parts; ++p) forward.Merge(partial[p]);
         for (int p = parts - 1; p >= 0; --p) backward.Merge(partial[p]);
         EXPECT_EQ(forward, whole) << parts << " parts";
         EXPECT_EQ(backward, whole) << parts << " parts, merged backwards";
     }
-    CTestStats withEmpty = whole;
-    withEmpty.Merge(CTestStats{});
+    CTrialStats withEmpty = whole;
+    withEmpty.Merge(CTrialStats{});
     EXPECT_EQ(withEmpty, whole);
 }
 
 // Large figures with a small spread keep their spread: the sums are exact and the variance is
 // taken around the mean, not from the raw sum of squares.
-TEST(TestStats, SpreadSurvivesALargeMean) {
+TEST(TrialStats, SpreadSurvivesALargeMean) {
     struct Case {
         const char* name;
         std::int64_t base;  // cents
@@ -139,7 +139,7 @@ TEST(TestStats, SpreadSurvivesALargeMean) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTestStats stats;
+        CTrialStats stats;
         for (int i = 0; i < c.shoes; ++i) stats.Add(Shoe(0, c.base + (i % 2) * 200));
         // Half the shoes at base, half at base + 2 yuan: deviations of 1 yuan from the mean.
         const double n = c.shoes;

@@ -1,4 +1,4 @@
-#include "sim/RandomTest.h"
+#include "sim/RandomTrial.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,7 +26,7 @@ struct KeptShoe {
 struct Tally {
     std::int64_t sum = 0;  // units won
     std::int64_t hands = 0;
-    CTestStats stats;  // of the same shoes
+    CTrialStats stats;  // of the same shoes
 
     Tally& operator+=(const Tally& t) {
         sum += t.sum;
@@ -95,7 +95,7 @@ BlockTally PlayBlock(CShoeEngine& engine, Game game, std::uint64_t seed, std::in
 class CTestTotals {
 public:
     // `first` is the index of the test's first shoe: the first shoe of its first run.
-    CTestTotals(std::int64_t perRun, std::int64_t first, RandomTestResult& result)
+    CTestTotals(std::int64_t perRun, std::int64_t first, RandomTrialResult& result)
         : m_nPerRun(perRun), m_nFirst(first), m_result(result), m_nClosedRuns(first / perRun) {}
 
     // Adds the block of shoes [begin, begin + b.played); false when the test ends in it.
@@ -156,18 +156,18 @@ private:
 
     const std::int64_t m_nPerRun;
     const std::int64_t m_nFirst;
-    RandomTestResult& m_result;
+    RandomTrialResult& m_result;
     Tally m_open;  // shoes of the run in progress
     std::int64_t m_nClosedRuns;
 };
 
-bool NothingToPlay(const RandomTestOptions& o) {
+bool NothingToPlay(const RandomTrialOptions& o) {
     return o.runs <= 0 || o.shoes <= 0 || o.firstRun < 1 || o.firstRun > o.runs;
 }
 
 // The index of the first shoe of run firstRun.
-std::int64_t FirstShoe(const RandomTestOptions& o) {
-    return std::min(TestShoes(o.runs, o.shoes),
+std::int64_t FirstShoe(const RandomTrialOptions& o) {
+    return std::min(TrialShoes(o.runs, o.shoes),
                     (o.firstRun - 1) > std::numeric_limits<std::int64_t>::max() / o.shoes
                         ? std::numeric_limits<std::int64_t>::max()
                         : (o.firstRun - 1) * o.shoes);
@@ -175,45 +175,30 @@ std::int64_t FirstShoe(const RandomTestOptions& o) {
 
 }  // namespace
 
-std::int64_t TestShoes(std::int64_t runs, std::int64_t shoes) {
+std::int64_t TrialShoes(std::int64_t runs, std::int64_t shoes) {
     if (runs <= 0 || shoes <= 0) return 0;
     return runs > std::numeric_limits<std::int64_t>::max() / shoes
                ? std::numeric_limits<std::int64_t>::max()
                : runs * shoes;
 }
 
-std::int32_t RandomTestResult::TotalWinShown() const {
+std::int32_t RandomTrialResult::TotalWinShown() const {
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(totalWin, std::numeric_limits<std::int32_t>::min(),
                                  std::numeric_limits<std::int32_t>::max()));
 }
 
-int PlayRandomShoe(CShoeEngine& engine, std::uint64_t seed, std::int64_t run, std::int64_t shoe) {
-    CShoeRandom coin(seed, run, shoe);
-    engine.m_bSimulating = 1;
-    engine.ResetShoe();
-    while (!engine.IsShoeOver()) engine.RecordHand(coin.NextSide());
-    return engine.m_nScore;
-}
-
-std::string RandomShoeLetters(const ShoeSettings& settings, std::uint64_t seed, std::int64_t run,
-                              std::int64_t shoe) {
-    CShoeEngine engine(settings);
-    PlayRandomShoe(engine, seed, run, shoe);
-    return engine.ResultLetters(engine.m_nHandCount);
-}
-
-RandomTestResult RunRandomTestSequential(const ShoeSettings& settings,
-                                         const RandomTestOptions& options,
-                                         const std::function<bool()>& stop) {
-    RandomTestResult result;
+RandomTrialResult RunRandomTrialSequential(const ShoeSettings& settings,
+                                           const RandomTrialOptions& options,
+                                           const std::function<bool()>& stop) {
+    RandomTrialResult result;
     result.game = options.game;
     if (NothingToPlay(options)) return result;
     const std::int64_t first = FirstShoe(options);
     CShoeEngine engine(settings);
     const BlockTally b = PlayBlock(
         engine, options.game, options.seed, options.shoes, first,
-        TestShoes(options.runs, options.shoes), [&] { return stop && stop(); }, false);
+        TrialShoes(options.runs, options.shoes), [&] { return stop && stop(); }, false);
     CTestTotals totals(options.shoes, first, result);
     std::int64_t counted = 0;
     if (totals.Add(b, first, counted) && b.stopped) totals.Cancel(first + b.played);
@@ -221,13 +206,13 @@ RandomTestResult RunRandomTestSequential(const ShoeSettings& settings,
     return result;
 }
 
-RandomTestResult RunRandomTest(const ShoeSettings& settings, const RandomTestOptions& options,
-                               const TestProgress& progress, const ShoeRowSink& rows) {
-    RandomTestResult result;
+RandomTrialResult RunRandomTrial(const ShoeSettings& settings, const RandomTrialOptions& options,
+                                 const TrialProgress& progress, const ShoeRowSink& rows) {
+    RandomTrialResult result;
     result.game = options.game;
     if (NothingToPlay(options)) return result;
     const std::int64_t first = FirstShoe(options);
-    const std::int64_t total = TestShoes(options.runs, options.shoes);
+    const std::int64_t total = TrialShoes(options.runs, options.shoes);
     const std::int64_t blocks = (total - first - 1) / kBlockShoes + 1;
     CBlockScheduler scheduler(blocks, CBlockScheduler::WorkerCount(options.threads));
     std::vector<BlockTally> slots(scheduler.Window());

@@ -31,10 +31,10 @@ struct MarkedShoe {
 // number. Every sum is an exact integer (scores in units, money in cents, 128 bits), so
 // accumulators filled by different threads merge into exactly the figures one thread would have,
 // in any order.
-class CTestStats {
+class CTrialStats {
 public:
     void Add(const ShoeOutcome& shoe, std::int64_t run = 0, std::int64_t shoeIndex = 0);
-    void Merge(const CTestStats& other);
+    void Merge(const CTrialStats& other);
 
     std::int64_t Shoes() const { return m_nShoes; }
     std::int64_t Hands() const { return m_nHands; }
@@ -63,9 +63,9 @@ public:
     // of a test hands its statistics to the merge this way. Parse gives nullopt for any other
     // text.
     std::string Serialize() const;
-    static std::optional<CTestStats> Parse(std::string_view text);
+    static std::optional<CTrialStats> Parse(std::string_view text);
 
-    friend bool operator==(const CTestStats&, const CTestStats&) = default;
+    friend bool operator==(const CTrialStats&, const CTrialStats&) = default;
 
 private:
     // Exact sum, and sum of squares modulo 2^128, of one integer figure.

@@ -1,4 +1,4 @@
-#include "sim/TestStats.h"
+#include "sim/TrialStats.h"
 
 #include <cmath>
 #include <tuple>
@@ -46,7 +46,7 @@ std::optional<unsigned __int128> ParseMagnitude(std::string_view t, bool& negati
 
 }  // namespace
 
-std::string CTestStats::Serialize() const {
+std::string CTrialStats::Serialize() const {
     std::string line;
     const auto put = [&line](const std::string& field) {
         if (!line.empty()) line += ' ';
@@ -68,7 +68,7 @@ std::string CTestStats::Serialize() const {
     return line;
 }
 
-std::optional<CTestStats> CTestStats::Parse(std::string_view text) {
+std::optional<CTrialStats> CTrialStats::Parse(std::string_view text) {
     std::vector<std::string_view> fields;
     while (!text.empty()) {
         const std::size_t space = text.find(' ');
@@ -95,7 +95,7 @@ std::optional<CTestStats> CTestStats::Parse(std::string_view text) {
             ok = false;
         out = value;
     };
-    CTestStats s;
+    CTrialStats s;
     for (std::int64_t* n :
          {&s.m_nShoes, &s.m_nHands, &s.m_nBanker, &s.m_nPlayer, &s.m_nTie, &s.m_nWon, &s.m_nLost})
         take(*n);
@@ -114,13 +114,13 @@ std::optional<CTestStats> CTestStats::Parse(std::string_view text) {
     return s;
 }
 
-void CTestStats::Moments::Add(std::int64_t x) {
+void CTrialStats::Moments::Add(std::int64_t x) {
     sum += x;
     const unsigned __int128 m = Magnitude(x);
     squares += m * m;
 }
 
-Estimate CTestStats::Moments::Estimated(std::int64_t n, double scale) const {
+Estimate CTrialStats::Moments::Estimated(std::int64_t n, double scale) const {
     using U = unsigned __int128;
     Estimate e;
     if (n <= 0) return e;
@@ -147,7 +147,7 @@ Estimate CTestStats::Moments::Estimated(std::int64_t n, double scale) const {
     return e;
 }
 
-void CTestStats::Add(const ShoeOutcome& shoe, std::int64_t run, std::int64_t shoeIndex) {
+void CTrialStats::Add(const ShoeOutcome& shoe, std::int64_t run, std::int64_t shoeIndex) {
     const MarkedShoe mark{shoe.score, shoe.netCents, run, shoeIndex};
     if (m_nShoes == 0) {
         m_worst = m_best = mark;
@@ -167,7 +167,7 @@ void CTestStats::Add(const ShoeOutcome& shoe, std::int64_t run, std::int64_t sho
     m_yuan.Add(shoe.netCents);
 }
 
-void CTestStats::Merge(const CTestStats& other) {
+void CTrialStats::Merge(const CTrialStats& other) {
     if (other.m_nShoes == 0) return;
     if (m_nShoes == 0) {
         *this = other;
@@ -189,6 +189,6 @@ void CTestStats::Merge(const CTestStats& other) {
     m_yuan.squares += other.m_yuan.squares;
 }
 
-double CTestStats::HandsPerShoe() const {
+double CTrialStats::HandsPerShoe() const {
     return m_nShoes == 0 ? 0.0 : static_cast<double>(m_nHands) / static_cast<double>(m_nShoes);
 }
