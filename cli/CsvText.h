@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/FileAccess.h"
 
@@ -40,4 +42,29 @@ inline bool CommitCsv(CAtomicFile& file, std::string_view command) {
         return false;
     }
     return true;
+}
+
+// True when `a` and `b` name the same file: the same existing file by any path, or the same
+// path once made absolute and normal.
+inline bool SameFileName(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec) && !ec) return true;
+    const std::filesystem::path x = std::filesystem::weakly_canonical(a, ec);
+    const std::filesystem::path y = std::filesystem::weakly_canonical(b, ec);
+    return !ec && x == y;
+}
+
+// Says on standard error and returns true when the output `what` (a flag such as "--csv") names
+// one of `others`, files the command reads or also writes: writing it would destroy them.
+inline bool OutputIsInput(std::string_view command, std::string_view what,
+                          const std::filesystem::path& output,
+                          const std::vector<std::filesystem::path>& others) {
+    if (output.empty()) return false;
+    for (const std::filesystem::path& other : others) {
+        if (other.empty() || !SameFileName(output, other)) continue;
+        std::cerr << fmt::format("nuv-sim {}: {} {} is the same file as {}; give another name\n",
+                                 command, what, output.string(), other.string());
+        return true;
+    }
+    return false;
 }

@@ -8,6 +8,8 @@
 
 #include "cli/JsonText.h"
 #include "cli/ReplayCommand.h"
+#include "cli/StrictNumber.h"
+#include "engine/SettingsTable.h"
 #include "engine/ShoeEngine.h"
 #include "history/LiveShoe.h"
 #include "platform/UserFolders.h"
@@ -29,10 +31,9 @@ long long StakedUnits(const HistoryRow& row) {
 }
 
 Json SettingsJson(const ShoeSettings& s) {
-    return Json{{"table_min", s.m_nXXLimitMoney}, {"table_max", s.m_nSXLimitMoney},
-                {"win_stop", s.m_nWinStopMoney},  {"stop_loss", s.m_nLossStopMoney},
-                {"win_cycles", s.m_nWinStopNum},  {"alarm", s.m_nDangerous1},
-                {"danger", s.m_nDangerous2},      {"after_stop", s.m_nAfterWinStop}};
+    Json j = Json::object();
+    for (const SettingRow& row : kSettingRows) j[std::string(row.key)] = s.*row.member;
+    return j;
 }
 
 // A sum of yuan as a JSON number, or, past what JSON readers take exactly (64 bits), as the
@@ -106,10 +107,12 @@ CHistoryCommand::CHistoryCommand(CLI::App& app)
           "history", "List the shoes the window has finished, or replay one of them.")) {
     m_pCommand->add_flag("--json", m_bJson, "one JSON object per line");
     m_pCommand->add_option("--shoe", m_nShoe, "replay shoe N of the list (1 = the oldest)")
-        ->check(CLI::PositiveNumber);
-    m_pCommand->add_option("--data-dir", m_strFolder,
-                           "the folder of history.csv (default: $XDG_DATA_HOME/nuv, or "
-                           "~/.local/share/nuv)");
+        ->transform(StrictInteger(1, std::numeric_limits<int>::max()));
+    m_pCommand
+        ->add_option("--data-dir", m_strFolder,
+                     "the folder of history.csv (default: $XDG_DATA_HOME/nuv, or "
+                     "~/.local/share/nuv)")
+        ->check(FileNameValue());
 }
 
 int CHistoryCommand::Run() {

@@ -45,10 +45,13 @@ CMergeCommand::CMergeCommand(CLI::App& app)
     m_pCommand->add_option("shards", m_files, "the shard files, one for every shard, any order")
         ->required();
     m_pCommand->add_option("--dir", m_strFolder, "folder of a search's ranking file")
-        ->capture_default_str();
-    m_pCommand->add_option("--csv", m_strCsv,
-                           "write a search's rows, one per grid point, to FILE (its shards must "
-                           "have been run with --csv)");
+        ->capture_default_str()
+        ->check(FileNameValue());
+    m_pCommand
+        ->add_option("--csv", m_strCsv,
+                     "write a search's rows, one per grid point, to FILE (its shards must "
+                     "have been run with --csv)")
+        ->check(FileNameValue());
     m_pCommand
         ->add_option("--threads", m_nThreads,
                      "worker threads of the out-of-sample check (default: every core)")
@@ -123,10 +126,19 @@ int CMergeCommand::Run() {
         options.shoes = first.shoes;
         options.seed = first.seed;
         options.game = first.game;
-        PrintTestReport(options, MergeTestShards(tests), seconds(), m_bJson);
+        const std::optional<RandomTrialResult> merged = MergeTestShards(tests);
+        if (!merged)
+            return fail("the shards' figures add up beyond 64 bits; they are not of one test");
+        PrintTestReport(options, *merged, seconds(), m_bJson);
         return CInterrupt::ExitStatus(0);
     }
 
+    search.folder = m_strFolder;
+    const std::vector<std::filesystem::path> inputs(m_files.begin(), m_files.end());
+    if (OutputIsInput("merge", "--csv", m_strCsv, inputs) ||
+        OutputIsInput("merge", "the ranking file", RankingFilePath(search), inputs)) {
+        return 1;
+    }
     if (!m_strCsv.empty()) {
         CAtomicFile csv;
         if (!OpenCsv(csv, m_strCsv, kSearchCsvHeader, "merge")) return 1;
@@ -142,7 +154,6 @@ int CMergeCommand::Run() {
     for (const ShardFile* f : byShard)
         candidates.insert(candidates.end(), f->ranked.begin(), f->ranked.end());
     search.threads = m_nThreads;
-    search.folder = m_strFolder;
     const SearchResult r = MergeSearch(first.settings, search, std::move(candidates),
                                        [](double) { return CInterrupt::Signal() == 0; });
     if (!r.fileError.ok()) {

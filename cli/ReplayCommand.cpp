@@ -8,6 +8,7 @@
 #include "cli/JsonText.h"
 #include "cli/RoadsReport.h"
 #include "cli/SettingsFlags.h"
+#include "cli/StrictNumber.h"
 #include "engine/ShoeEngine.h"
 #include "platform/FileAccess.h"
 
@@ -230,9 +231,11 @@ CReplayCommand::CReplayCommand(CLI::App& app)
     m_pResults = m_pCommand->add_option(
         "RESULTS", m_strResults,
         "hand letters B/P/T or Z/X/H (either case), - for Back, / for Clear");
-    CLI::Option* file = m_pCommand->add_option(
-        "--file", m_strFile,
-        "read the letters from FILE instead (a journal or any text file; whitespace ignored)");
+    CLI::Option* file = m_pCommand
+                            ->add_option("--file", m_strFile,
+                                         "read the letters from FILE instead (a journal or any "
+                                         "text file; whitespace ignored)")
+                            ->check(FileNameValue());
     m_pResults->excludes(file);
 }
 

@@ -71,17 +71,20 @@ CSearchCommand::CSearchCommand(CLI::App& app)
           "search",
           "Run the random test at every win-stop and stop-loss pair of a grid and rank "
           "the six best pairs by yield into a ranking file.")) {
-    const auto number = [this](const char* name, std::int32_t& value, const char* description) {
+    const auto number = [this](const char* name, std::int32_t& value, const char* description,
+                               __int128 min) {
         m_pCommand->add_option(name, value, description)
             ->capture_default_str()
-            ->transform(StrictInteger<std::int32_t>());
+            ->transform(StrictInteger(min, std::numeric_limits<std::int32_t>::max()));
     };
-    number("--win", m_options.win, "starting win-stop W0");
-    number("--loss", m_options.loss, "starting stop-loss L0");
-    number("--win-radius", m_options.winRadius, "win-stop from W0 - r to W0 + r");
-    number("--loss-radius", m_options.lossRadius, "stop-loss from L0 + r down to L0 - r");
-    number("--runs", m_nRuns, "runs of the test at each pair");
-    number("--shoes", m_nShoes, "shoes per run");
+    const __int128 anyValue = std::numeric_limits<std::int32_t>::min();
+    number("--win", m_options.win, "starting win-stop W0", anyValue);
+    number("--loss", m_options.loss, "starting stop-loss L0", anyValue);
+    // A negative radius is an empty grid.
+    number("--win-radius", m_options.winRadius, "win-stop from W0 - r to W0 + r", anyValue);
+    number("--loss-radius", m_options.lossRadius, "stop-loss from L0 + r down to L0 - r", anyValue);
+    number("--runs", m_nRuns, "runs of the test at each pair", 0);
+    number("--shoes", m_nShoes, "shoes per run", 0);
     m_pCommand
         ->add_option("--seed", m_options.seed, "seed of the random shoes (default: from the clock)")
         ->transform(StrictInteger<std::uint64_t>());
@@ -90,12 +93,14 @@ CSearchCommand::CSearchCommand(CLI::App& app)
                      "worker threads, at most 1024 (default: every core)")
         ->transform(StrictInteger(0, CBlockScheduler::kMaxWorkers));
     m_pCommand->add_option("--dir", m_strFolder, "folder of the ranking file")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(FileNameValue());
     AddGameFlag(*m_pCommand, m_options.game);
     m_pCommand->add_flag("--json", m_bJson, "print the outcome as one JSON object");
-    m_pCommand->add_option(
-        "--csv", m_strCsv,
-        "write one row per grid point (win,loss,average,yield,first_loss_run) to FILE");
+    m_pCommand
+        ->add_option("--csv", m_strCsv,
+                     "write one row per grid point (win,loss,average,yield,first_loss_run) to FILE")
+        ->check(FileNameValue());
     m_options.checkShoes = kCheckShoes;
     m_pCommand
         ->add_option("--check-shoes", m_options.checkShoes,
@@ -110,6 +115,24 @@ CSearchCommand::CSearchCommand(CLI::App& app)
 }
 
 int CSearchCommand::Run() {
+    // Every win-stop and stop-loss of the grid is a 32-bit setting: edges beyond are refused
+    // rather than wrapped. (A negative radius has no grid, so no edges.)
+    const auto edge = [](std::int32_t centre, std::int32_t radius, const char* what) {
+        const std::int64_t low = static_cast<std::int64_t>(centre) - radius;
+        const std::int64_t high = static_cast<std::int64_t>(centre) + radius;
+        if (radius < 0 || (low >= std::numeric_limits<std::int32_t>::min() &&
+                           high <= std::numeric_limits<std::int32_t>::max()))
+            return true;
+        std::cerr << fmt::format(
+            "nuv-sim search: the {} runs from {} to {}, beyond the 32-bit range of a setting; "
+            "give a smaller radius\n",
+            what, low, high);
+        return false;
+    };
+    if (!edge(m_options.win, m_options.winRadius, "win-stop") ||
+        !edge(m_options.loss, m_options.lossRadius, "stop-loss")) {
+        return 2;
+    }
     m_options.runs = m_nRuns;
     m_options.shoes = m_nShoes;
     m_options.folder = m_strFolder;
@@ -135,6 +158,10 @@ int CSearchCommand::Run() {
             m_strOut.empty()
                 ? (std::filesystem::path(m_strFolder) / ShardFileName("search", m_shard)).string()
                 : m_strOut;
+    }
+    if (OutputIsInput("search", "--csv", m_strCsv,
+                      {sharded ? std::filesystem::path(shard.path) : RankingFilePath(m_options)})) {
+        return 1;
     }
 
     // The rows go to a temporary file beside FILE, renamed over it once the search has ended.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/StrictNumber.h"
+#include "engine/SettingsTable.h"
 #include "settings/SettingsStore.h"
 
 namespace {
@@ -23,6 +24,16 @@ void AddUserSettingsFlag(CLI::App& command, ShoeSettings& s, const std::string& 
                     std::cerr << "nuv-sim: cannot read the saved settings " << error.path << ": "
                               << error.reason << "; starting from the defaults\n";
                 }
+                // A saved value outside what the flag takes is said, and its default used.
+                const ShoeSettings defaults;
+                for (const SettingRow& row : kSettingRows) {
+                    std::int32_t& value = s.*row.member;
+                    if (value >= row.min && value <= row.max) continue;
+                    std::cerr << "nuv-sim: the saved setting " << row.name << " is " << value
+                              << ", outside " << row.min << " to " << row.max << "; using "
+                              << defaults.*row.member << '\n';
+                    value = defaults.*row.member;
+                }
                 for (CLI::Option* option : command.get_options()) {
                     if (option->get_group() == group && option->count() > 0 &&
                         option->get_name() != "--user-settings") {
@@ -38,26 +49,13 @@ void AddUserSettingsFlag(CLI::App& command, ShoeSettings& s, const std::string& 
 
 void AddSettingsFlags(CLI::App& command, ShoeSettings& s, bool withStops) {
     const char* group = "Settings";
-    const auto setting = [&](const char* name, std::int32_t& member, const char* description,
-                             CLI::Validator range) {
-        command.add_option(name, member, description)
+    for (const SettingRow& row : kSettingRows) {
+        if (row.stop && !withStops) continue;
+        command.add_option(std::string(row.flag), s.*row.member, std::string(row.help))
             ->capture_default_str()
-            ->transform(std::move(range))
+            ->transform(StrictInteger(row.min, row.max))
             ->group(group);
-    };
-    const CLI::Validator any = StrictInteger<std::int32_t>();
-    setting("--table-min", s.m_nXXLimitMoney, "table minimum stake, yuan", any);
-    setting("--table-max", s.m_nSXLimitMoney, "table maximum stake, yuan", any);
-    if (withStops) {
-        setting("--win-stop", s.m_nWinStopMoney, "win-stop, units", any);
-        setting("--stop-loss", s.m_nLossStopMoney, "stop-loss, units", any);
     }
-    setting("--win-cycles", s.m_nWinStopNum, "won cycles that end the shoe", any);
-    setting("--alarm", s.m_nDangerous1, "alarm hand count", any);
-    setting("--danger", s.m_nDangerous2, "danger hand count that ends the shoe", any);
-    setting("--after-stop", s.m_nAfterWinStop,
-            "after a stop rule fires: 0 stop, 1 follow long runs, 2 follow all",
-            StrictInteger(0, 2));
     AddUserSettingsFlag(command, s, group);
 }
 

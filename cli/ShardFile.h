@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Settings.h"
@@ -70,8 +71,14 @@ std::string ShardFileName(const std::string& kind, const ShardOption& shard);
 // The file's text.
 std::string ShardText(const ShardFile& file);
 
-// Reads a shard file; on failure returns false with `error` saying why (naming the file).
+// Reads a shard file; on failure returns false with `error` saying why: "FILE:LINE: " and the
+// field and its fault. Every number is checked against its field's range, a ranked pair or row
+// against the grid and the shard's share, and figures that must agree (the shoes of the share,
+// the totals and the statistics) against each other.
 bool ReadShardFile(const std::string& path, ShardFile& file, std::string& error);
+// The same for the text of a shard file; `path` only names it in `error`.
+bool ParseShardText(std::string_view text, const std::string& path, ShardFile& file,
+                    std::string& error);
 
 // Writes the shard's file and reports what the shard did; the command's exit status (1 when the
 // file cannot be written).

@@ -4,6 +4,14 @@
 
 #include "sim/DecimalText.h"
 
+CLI::Validator FileNameValue() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            return text.empty() ? "an empty file name names no file" : std::string();
+        },
+        "FILE", "FileName");
+}
+
 CLI::Validator StrictInteger(__int128 min, __int128 max) {
     const std::string range = "a whole number from " + DecimalText(min) + " to " + DecimalText(max);
     return CLI::Validator(

@@ -10,6 +10,10 @@
 // message (a usage error).
 CLI::Validator StrictInteger(__int128 min, __int128 max);
 
+// A file name given to a flag: an empty one is refused (a usage error) rather than taken for
+// "no file".
+CLI::Validator FileNameValue();
+
 // The same over the whole range of T.
 template <typename T>
 CLI::Validator StrictInteger() {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "cli/CsvText.h"
@@ -20,12 +21,13 @@ CTestCommand::CTestCommand(CLI::App& app)
     : m_pCommand(app.add_subcommand("test",
                                     "Play random shoes of the chosen game through the advice and "
                                     "add up its score and money.")) {
+    const CLI::Validator count = StrictInteger(0, std::numeric_limits<std::int64_t>::max());
     m_pCommand->add_option("--runs", m_nRuns, "number of runs; the test stops after a losing run")
         ->capture_default_str()
-        ->transform(StrictInteger<std::int64_t>());
+        ->transform(count);
     m_pCommand->add_option("--shoes", m_nShoes, "shoes per run")
         ->capture_default_str()
-        ->transform(StrictInteger<std::int64_t>());
+        ->transform(count);
     m_pCommand->add_option("--seed", m_nSeed, "seed of the random shoes (default: from the clock)")
         ->transform(StrictInteger<std::uint64_t>());
     m_pCommand
@@ -33,8 +35,10 @@ CTestCommand::CTestCommand(CLI::App& app)
         ->transform(StrictInteger(0, CBlockScheduler::kMaxWorkers));
     AddGameFlag(*m_pCommand, m_game);
     m_pCommand->add_flag("--json", m_bJson, "print one JSON object");
-    m_pCommand->add_option("--csv", m_strCsv,
-                           "write one row per shoe played (run,shoe,hands,score,yuan) to FILE");
+    m_pCommand
+        ->add_option("--csv", m_strCsv,
+                     "write one row per shoe played (run,shoe,hands,score,yuan) to FILE")
+        ->check(FileNameValue());
     AddSettingsFlags(*m_pCommand, m_settings);
     AddShardFlags(*m_pCommand, m_shard, m_strOut, "test");
     // Every shard must deal the shoes of the same test: a seed from each shard's clock would not.
@@ -59,6 +63,7 @@ int CTestCommand::Run() {
         options.firstRun = shard.header.first + 1;
         options.runs = shard.header.end;
         shard.path = m_strOut.empty() ? ShardFileName("test", m_shard) : m_strOut;
+        if (OutputIsInput("test", "--csv", m_strCsv, {shard.path})) return 1;
     }
 
     // The rows go to a temporary file beside FILE, renamed over it once the test has ended, so

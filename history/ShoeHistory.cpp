@@ -10,15 +10,17 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <string_view>
 #include <unordered_map>
 
+#include "engine/SettingsTable.h"
 #include "engine/ShoeEngine.h"
 #include "engine/Side.h"
 
-const char kHistoryHeader[] =
+constexpr char kHistoryHeader[] =
     "start,end,hands,table_min,table_max,win_stop,stop_loss,win_cycles,alarm,danger,after_stop,"
     "score,yield,cycles,yuan,shoe_id";
-const char kHistoryHeaderWithoutId[] =
+constexpr char kHistoryHeaderWithoutId[] =
     "start,end,hands,table_min,table_max,win_stop,stop_loss,win_cycles,alarm,danger,after_stop,"
     "score,yield,cycles,yuan";
 
@@ -26,8 +28,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kFieldsWithoutId = 15;
-constexpr std::size_t kFields = 16;
+// The settings columns follow the three first, one per row of the settings table.
+constexpr std::size_t kFirstSetting = 3;
+constexpr std::size_t kFieldsWithoutId = kFirstSetting + kSettingRows.size() + 4;
+constexpr std::size_t kFields = kFieldsWithoutId + 1;
+
+// Both headers name the settings table's keys as the settings columns, in its order.
+constexpr bool HeaderNamesTheSettings(std::string_view header, std::string_view rest) {
+    for (std::size_t i = 0; i < kFirstSetting; ++i) header.remove_prefix(header.find(',') + 1);
+    for (const SettingRow& row : kSettingRows) {
+        if (!header.starts_with(row.key) || header.size() <= row.key.size() ||
+            header[row.key.size()] != ',')
+            return false;
+        header.remove_prefix(row.key.size() + 1);
+    }
+    return header == rest;
+}
+static_assert(HeaderNamesTheSettings(kHistoryHeader, "score,yield,cycles,yuan,shoe_id") &&
+                  HeaderNamesTheSettings(kHistoryHeaderWithoutId, "score,yield,cycles,yuan"),
+              "the history header must name the settings table's keys");
 // No row is longer: two times, 66 letters, twelve numbers and an identity.
 constexpr std::size_t kMaxRowBytes = 512;
 // A shoe's score moves by at most the capped stake a hand.
@@ -126,14 +145,13 @@ HistoryRow RowOfShoe(CShoeEngine& shoe, std::string start, std::string end, std:
 }
 
 std::string FormatHistoryRow(const HistoryRow& row) {
-    const ShoeSettings& s = row.settings;
     std::string line = row.start + ',' + row.end + ',' + row.hands;
+    for (const SettingRow& setting : kSettingRows) {
+        line += ',';
+        line += std::to_string(row.settings.*setting.member);
+    }
     for (const long long value :
-         {static_cast<long long>(s.m_nXXLimitMoney), static_cast<long long>(s.m_nSXLimitMoney),
-          static_cast<long long>(s.m_nWinStopMoney), static_cast<long long>(s.m_nLossStopMoney),
-          static_cast<long long>(s.m_nWinStopNum), static_cast<long long>(s.m_nDangerous1),
-          static_cast<long long>(s.m_nDangerous2), static_cast<long long>(s.m_nAfterWinStop),
-          static_cast<long long>(row.score), static_cast<long long>(row.yield),
+         {static_cast<long long>(row.score), static_cast<long long>(row.yield),
           static_cast<long long>(row.cycles), static_cast<long long>(row.yuan)}) {
         line += ',';
         line += std::to_string(value);
@@ -166,21 +184,21 @@ std::optional<HistoryRow> ParseHistoryRow(std::string_view line) {
     }
     if (fields[2].size() > static_cast<std::size_t>(CShoeEngine::kHands)) return std::nullopt;
     row.hands = fields[2];
-    ShoeSettings& s = row.settings;
-    std::int32_t* const numbers[] = {&s.m_nXXLimitMoney,  &s.m_nSXLimitMoney, &s.m_nWinStopMoney,
-                                     &s.m_nLossStopMoney, &s.m_nWinStopNum,   &s.m_nDangerous1,
-                                     &s.m_nDangerous2,    &s.m_nAfterWinStop, &row.score,
-                                     &row.yield,          &row.cycles};
-    for (std::size_t i = 0; i < std::size(numbers); ++i) {
-        if (!ParseNumber(fields[3 + i], *numbers[i])) return std::nullopt;
+    std::size_t field = kFirstSetting;
+    for (const SettingRow& setting : kSettingRows) {
+        if (!ParseNumber(fields[field++], row.settings.*setting.member)) return std::nullopt;
     }
-    if (!ParseNumber(fields[14], row.yuan)) return std::nullopt;
+    for (std::int32_t* const number : {&row.score, &row.yield, &row.cycles}) {
+        if (!ParseNumber(fields[field++], *number)) return std::nullopt;
+    }
+    if (!ParseNumber(fields[field], row.yuan)) return std::nullopt;
     // The figures a shoe can have: a score within the capped stakes, a yield in percent.
     if (row.score < -kMaxScore || row.score > kMaxScore || row.yield < -100 || row.yield > 100)
         return std::nullopt;
     if (count == kFields) {
-        if (!fields[15].empty() && !IsShoeId(fields[15])) return std::nullopt;
-        row.id = fields[15];
+        if (!fields[kFieldsWithoutId].empty() && !IsShoeId(fields[kFieldsWithoutId]))
+            return std::nullopt;
+        row.id = fields[kFieldsWithoutId];
     }
     return row;
 }

@@ -23,14 +23,50 @@ FileResult FileResult::Failure(const fs::path& path, int error, std::string reas
 
 namespace {
 
+// Whether the entry `info` at `path` was put there by someone else in a folder shared with them:
+// a folder that everyone may write to and that has the sticky bit (/tmp), where the entry belongs
+// neither to this user nor to the folder's owner. The kernel's protected-symlink rule refuses to
+// follow such a link; writing through such a link, into such a pipe or over such a file would
+// hand our output (with our rights) to whoever planted it.
+bool PlantedByOther(const fs::path& path, const struct stat& info) {
+    if (info.st_uid == ::geteuid()) return false;
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    struct stat shared {};
+    if (::stat(folder.c_str(), &shared) != 0) return false;
+    const bool sticky = (shared.st_mode & S_ISVTX) != 0 && (shared.st_mode & S_IWOTH) != 0;
+    return sticky && info.st_uid != shared.st_uid;
+}
+
+FileResult PlantedFailure(const fs::path& path) {
+    return FileResult::Failure(path, EPERM,
+                               "it belongs to another user in a shared folder; not written");
+}
+
 // The file that a write to `path` must replace: the target of a symbolic link, else `path`.
-fs::path ResolveTarget(const fs::path& path) {
+// Fails for an entry, or a link's target, that another user planted (see PlantedByOther).
+FileResult ResolveTarget(const fs::path& path, fs::path& target) {
+    target = path;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return {};
+    if (PlantedByOther(path, info)) return PlantedFailure(path);
+    if (!S_ISLNK(info.st_mode)) return {};
     std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        fs::path target = fs::canonical(path, ec);
-        if (!ec) return target;
-    }
-    return path;
+    fs::path resolved = fs::canonical(path, ec);
+    // A dangling link is replaced by the file itself; so is one whose target has no name (a pipe
+    // behind /dev/stdout: it is then opened through the link).
+    if (ec) return {};
+    if (::lstat(resolved.c_str(), &info) == 0 && PlantedByOther(resolved, info))
+        return PlantedFailure(path);
+    target = std::move(resolved);
+    return {};
+}
+
+// True when `fd` is the file `expected` described (checked before it was opened by name), so a
+// name swapped in between is noticed.
+bool SameFile(int fd, const struct stat& expected) {
+    struct stat opened {};
+    return ::fstat(fd, &opened) == 0 && opened.st_dev == expected.st_dev &&
+           opened.st_ino == expected.st_ino;
 }
 
 // How the names of the temporary files beside `target` begin: hidden, after the target's name,
@@ -79,6 +115,34 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// Locks a new temporary file; false when a sweep removed it before the lock was taken. A file
+// system without locks is written unlocked (and its temporaries are never swept).
+bool LockTemporary(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EOPNOTSUPP) return false;
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && info.st_nlink > 0;
+}
+
+// Removes the temporary files beside `target` that no write holds any longer: those a killed
+// process left. Only this user's files are touched.
+void RemoveStaleBeside(const fs::path& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& entry = it->path();
+        if (!entry.filename().string().starts_with(prefix)) continue;
+        const int fd = ::open(entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(entry.c_str());
+        }
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 CAtomicFile::~CAtomicFile() {
@@ -91,24 +155,39 @@ FileResult CAtomicFile::Open(const fs::path& path) {
     m_error = {};
     if (path.empty()) return m_error = FileResult::Failure(path, ENOENT);
     if (!path.has_filename()) return m_error = FileResult::Failure(path, EISDIR);
-    m_target = ResolveTarget(path);
+    if (FileResult checked = ResolveTarget(path, m_target); !checked) return m_error = checked;
     // A device or a pipe (/dev/stdout, a FIFO) cannot be replaced: the bytes go straight to it.
     struct stat existing {};
     if (::stat(m_target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
         !S_ISDIR(existing.st_mode)) {
         m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
         if (m_fd < 0) return m_error = FileResult::Failure(path, errno);
+        if (!SameFile(m_fd, existing)) {
+            Discard();
+            return m_error = FileResult::Failure(path, EAGAIN, "it was replaced while opened");
+        }
         m_bDirect = true;
         return {};
     }
     m_bDirect = false;
+    RemoveStaleBeside(m_target);
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_temporary = TemporaryName(m_target);
         // 0666 as for any new file: the process's umask then applies.
         m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd < 0 && errno != EEXIST) break;
+        if (m_fd < 0) {
+            if (errno != EEXIST) break;
+            continue;
+        }
+        // The lock says the temporary is in use, until Commit has renamed it or the process
+        // ends; a run that finds it unlocked removes it (RemoveStaleBeside). One that did so
+        // between the open and the lock leaves a file with no name: then take another.
+        if (!LockTemporary(m_fd)) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
     }
-    if (m_fd < 0) return m_error = FileResult::Failure(path, errno);
+    if (m_fd < 0) return m_error = FileResult::Failure(path, errno == 0 ? EEXIST : errno);
 
     struct stat old {};
     if (::stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
@@ -140,21 +219,20 @@ FileResult CAtomicFile::Commit() {
         return error == 0 ? FileResult{} : (m_error = FileResult::Failure(m_path, error));
     }
     if (error == 0 && ::fsync(m_fd) != 0) error = errno;
+    // Renamed while still open, so the lock keeps the temporary from a stale-file sweep.
+    if (error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(m_temporary.c_str());
     if (::close(m_fd) != 0 && error == 0) error = errno;
     m_fd = -1;
-    if (error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(m_temporary.c_str());
-        return m_error = FileResult::Failure(m_path, error);
-    }
+    if (error != 0) return m_error = FileResult::Failure(m_path, error);
     SyncFolder(m_target.parent_path());
     return {};
 }
 
 void CAtomicFile::Discard() {
     if (m_fd < 0) return;
-    ::close(m_fd);
     if (!m_bDirect) ::unlink(m_temporary.c_str());
+    ::close(m_fd);
     m_fd = -1;
     m_buffer.clear();
 }
@@ -209,22 +287,35 @@ FileResult RemoveFile(const fs::path& path) {
 
 void RemoveStaleTemporaries(const fs::path& path) {
     if (!path.has_filename()) return;
-    const fs::path target = ResolveTarget(path);
-    const std::string prefix = TemporaryPrefix(target);
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& entry = it->path();
-        if (entry.filename().string().starts_with(prefix) &&
-            fs::is_regular_file(fs::symlink_status(entry, ec))) {
-            ::unlink(entry.c_str());
-        }
+    fs::path target;
+    if (ResolveTarget(path, target)) RemoveStaleBeside(target);
+}
+
+CFileLock::~CFileLock() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+FileResult CFileLock::TryLock(const fs::path& path) {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    fs::path target;
+    if (FileResult checked = ResolveTarget(path, target); !checked) return checked;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return FileResult::Failure(path, errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno == EAGAIN ? EWOULDBLOCK : errno;
+        ::close(fd);
+        return FileResult::Failure(path, error);
     }
+    m_fd = fd;
+    return {};
 }
 
 FileResult CDurableFile::Open(const fs::path& path, bool lock) {
     Close();
     if (path.empty()) return FileResult::Failure(path, ENOENT);
+    fs::path target;
+    if (FileResult checked = ResolveTarget(path, target); !checked) return checked;
     bool created = false;
     int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
@@ -243,6 +334,11 @@ FileResult CDurableFile::Open(const fs::path& path, bool lock) {
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
         return FileResult::Failure(path, EINVAL, "not a regular file");
+    }
+    // Checked again now that it is open: a link planted in between is refused before any write.
+    if (FileResult checked = ResolveTarget(path, target); !checked) {
+        ::close(fd);
+        return checked;
     }
     if (lock && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno == EAGAIN ? EWOULDBLOCK : errno;

@@ -25,7 +25,9 @@ struct FileResult {
 // Replaces the file at `path` with `bytes`. The bytes go to a new file in the same folder, are
 // flushed to the disk and then renamed over `path`, so a failure at any step leaves the old file
 // (or no file) and never a partial one. The new file keeps the permission bits of the file it
-// replaces; a symbolic link at `path` is written through, not replaced.
+// replaces; a symbolic link at `path` is written through, not replaced. An entry at `path` (or
+// a link's target) that another user planted in a shared sticky folder such as /tmp is refused
+// with EPERM: see CAtomicFile.
 [[nodiscard]] FileResult WriteFileAtomically(const std::filesystem::path& path,
                                              std::span<const std::uint8_t> bytes);
 [[nodiscard]] inline FileResult WriteFileAtomically(const std::filesystem::path& path,
@@ -38,7 +40,11 @@ struct FileResult {
 // the target, which Commit flushes to the disk and renames over it, as WriteFileAtomically does.
 // A file neither committed nor opened again is removed with the object, leaving the old one.
 // A target that is neither a regular file nor a folder (a device such as /dev/stdout, a FIFO)
-// is written straight, since it cannot be replaced.
+// is written straight, since it cannot be replaced. In a folder that everyone may write to and
+// that has the sticky bit, an entry at the name that belongs neither to this user nor to the
+// folder's owner (a link, a pipe, a file another user planted) is refused with EPERM, as the
+// kernel refuses to follow such links. The new file stays locked until Commit has renamed it;
+// Open first removes the unlocked temporaries beside the target, which killed runs left.
 class CAtomicFile {
 public:
     CAtomicFile() = default;
@@ -66,10 +72,25 @@ private:
     bool m_bDirect = false;  // writing straight to a device or pipe
 };
 
-// Removes the temporary files that WriteFileAtomically leaves beside `path` when its process is
-// killed before the rename. Only for a file that every writer writes under one lock, and only
-// while holding it: the temporary file of a write in progress would go too.
+// Removes the temporary files that WriteFileAtomically or CAtomicFile left beside `path` when
+// their process was killed before the rename. A write in progress holds a lock on its temporary
+// file and keeps it. Every Open does this for its own target.
 void RemoveStaleTemporaries(const std::filesystem::path& path);
+
+// An exclusive advisory lock on the file at `path`, created when missing and never removed
+// (removing it would let two processes lock different files), held until the object goes.
+class CFileLock {
+public:
+    CFileLock() = default;
+    ~CFileLock();
+    CFileLock(const CFileLock&) = delete;
+    CFileLock& operator=(const CFileLock&) = delete;
+    // Takes the lock without waiting: EWOULDBLOCK when another process or object holds it.
+    [[nodiscard]] FileResult TryLock(const std::filesystem::path& path);
+
+private:
+    int m_fd = -1;
+};
 
 // A free name beside `path` for a copy that keeps a file before it is cut or dropped:
 // "<name>.<tag>-<local time>", with "-<n>" added while that name is taken.
@@ -95,7 +116,8 @@ public:
     CDurableFile(const CDurableFile&) = delete;
     CDurableFile& operator=(const CDurableFile&) = delete;
 
-    // Opens `path` for reading and appending, creating it when missing (and then syncing its
+    // Opens `path` for reading and appending, creating it when missing (an entry another user
+    // planted there is refused, as CAtomicFile::Open refuses it) (and then syncing its
     // folder, so that the new name survives too). With `lock`, it also takes an exclusive
     // advisory lock on the file without waiting; a file that another process or object holds
     // fails with EWOULDBLOCK. The lock goes with Close.

@@ -5,7 +5,7 @@
 
 #include "dialogs/Ddx.h"
 #include "dialogs/Prompter.h"
-#include "settings/SettingSlots.h"
+#include "engine/SettingsTable.h"
 #include "ui_ConfigDlg.h"
 
 namespace {

@@ -152,7 +152,7 @@ FileResult LoadSettings(CRegistryHive& hive, ShoeSettings& settings) {
                 WriteSetting(copy, kVersionName, kVersion);
             }
             const ShoeSettings defaults;
-            for (const SettingSlot& slot : kSettingSlots) {
+            for (const SettingRow& slot : kSettingRows) {
                 settings.*slot.member =
                     ToMember(ReadSetting(copy, slot.name, defaults.*slot.member));
             }
@@ -163,7 +163,7 @@ FileResult LoadSettings(CRegistryHive& hive, ShoeSettings& settings) {
 FileResult WriteSettings(CRegistryHive& hive, const ShoeSettings& settings) {
     return hive
         .Batch([&settings](CRegistryHive& copy) {
-            for (const SettingSlot& slot : kSettingSlots) {
+            for (const SettingRow& slot : kSettingRows) {
                 WriteSetting(copy, slot.name, static_cast<double>(settings.*slot.member));
             }
         })
@@ -177,7 +177,7 @@ ShoeSettings PeekSettings(const CRegistryHive& hive, FileResult* error) {
         if (copy.OpenKeyForRead(kKey, key) != RegStatus::kOk) return;
         // Any other version would be wiped at the next start, leaving the defaults.
         if (QuerySmall(copy, key, kVersionName) != Low32Bits(kVersion)) return;
-        for (const SettingSlot& slot : kSettingSlots) {
+        for (const SettingRow& slot : kSettingRows) {
             if (const auto stored = QuerySmall(copy, key, slot.name)) {
                 settings.*slot.member = ToMember(*stored);
             }

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/Settings.h"
+#include "engine/SettingsTable.h"
 #include "platform/RegistryHive.h"
-#include "settings/SettingSlots.h"
 
 // The eight settings kept between runs in the per-user registry hive, under the key
 // HKEY_CURRENT_USER\Darozova, one REG_DWORD value per setting.
@@ -44,7 +44,7 @@ bool DeleteKeyTree(CRegistryHive& root, std::span<char16_t> path);
 [[nodiscard]] FileResult LoadSettings(ShoeSettings& settings);
 [[nodiscard]] FileResult LoadSettings(CRegistryHive& hive, ShoeSettings& settings);
 
-// Writes the eight settings in the order of kSettingSlots, as eight calls of WriteSetting would,
+// Writes the eight settings in the order of kSettingRows, as eight calls of WriteSetting would,
 // in one rewrite of the hive. The result says why nothing could be stored, if so.
 [[nodiscard]] FileResult WriteSettings(const ShoeSettings& settings);
 [[nodiscard]] FileResult WriteSettings(CRegistryHive& hive, const ShoeSettings& settings);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <limits>
 #include <vector>
@@ -29,8 +30,10 @@ constexpr std::chrono::milliseconds kFlushPeriod{500};
 // that was cancelled or killed never passes for a complete one; at the end the value is empty.
 class CRankingFile {
 public:
-    // Starts the file afresh: the old one goes, then the range comment (saying that none of the
-    // `points` is tested yet) and the column heads.
+    // Starts the file afresh: the range comment (saying that none of the `points` is tested yet)
+    // and the column heads replace the old file whole, which stays until then (and stays when
+    // that write fails). Two searches of one file would overwrite each other's ranking: the
+    // file's lock is taken first and a search that another holds writes nothing (Locked()).
     // Without `write` it writes nothing (a shard of a search ranks but keeps no file).
     CRankingFile(const SearchOptions& o, SearchResult& result, std::int64_t points, bool write)
         : m_path(result.file),
@@ -40,11 +43,22 @@ public:
           m_result(result),
           m_bWrite(write) {
         if (!m_bWrite) return;
-        (void)RemoveFile(m_path);
+        // A lock file that cannot be made (a folder that cannot be written) leaves the search
+        // to run and report the failure to write the ranking file itself.
+        if (m_lock.TryLock(LockPath(m_path)).error == EWOULDBLOCK) {
+            m_result.fileError = FileResult::Failure(m_path, EWOULDBLOCK,
+                                                     "another search is writing this ranking file");
+            m_bWrite = false;
+            m_bHeldByOther = true;
+            return;
+        }
         SetProgress(0, points);
         Set("0", "盈利点\t止损点\t平均每靴赢\t收益率％\t开始输的次数");
         Flush(true);
     }
+
+    // False when the lock was refused: the search must not run.
+    bool Locked() const { return !m_bHeldByOther; }
 
     void Set(const std::string& key, const std::string& value) {
         m_profile.Set(kSection, key, value);
@@ -66,10 +80,20 @@ public:
     }
 
 private:
+    // ".<name>.lock" beside the ranking file.
+    static std::filesystem::path LockPath(const std::filesystem::path& file) {
+        std::string name = file.filename().string();
+        name.insert(0, 1, '.');
+        name += ".lock";
+        return file.parent_path() / name;
+    }
+
     std::filesystem::path m_path;
     std::string m_strComment;
     SearchResult& m_result;
-    const bool m_bWrite;
+    bool m_bWrite;
+    bool m_bHeldByOther = false;
+    CFileLock m_lock;
     IniProfile m_profile;
     bool m_dirty = false;
     std::chrono::steady_clock::time_point m_lastWrite;
@@ -215,6 +239,10 @@ SearchResult RunSearch(const ShoeSettings& base, const SearchOptions& o,
         o.endPoint < 0 ? result.gridPoints : std::clamp(o.endPoint, first, result.gridPoints);
     const std::int64_t count = end - first;
     CRankingFile file(o, result, count, o.rankingFile);
+    if (!file.Locked()) {
+        result.cancelled = true;
+        return result;
+    }
 
     const std::int64_t winValues = 2 * static_cast<std::int64_t>(o.winRadius) + 1;
     auto pointWin = [&](std::int64_t p) {
@@ -316,6 +344,11 @@ SearchResult MergeSearch(const ShoeSettings& base, const SearchOptions& o,
     result.gridPoints = EstimateSearch(o).gridPoints;
     result.pointsDone = result.gridPoints;
     CRankingFile file(o, result, result.gridPoints, o.rankingFile);
+    if (!file.Locked()) {
+        result.pointsDone = 0;
+        result.cancelled = true;
+        return result;
+    }
     // Offered in grid order, the candidates end in the ranks the whole grid gives them: a pair
     // ranked by the whole grid is ranked in its own shard, and so is every pair above it.
     std::stable_sort(candidates.begin(), candidates.end(),

@@ -9,16 +9,17 @@ ShardShare ShareOf(std::int64_t items, std::int64_t index, std::int64_t count) {
     return {at(index), at(index + 1)};
 }
 
-RandomTrialResult MergeTestShards(const std::vector<RandomTrialResult>& shards) {
+std::optional<RandomTrialResult> MergeTestShards(const std::vector<RandomTrialResult>& shards) {
     RandomTrialResult r;
     for (const RandomTrialResult& s : shards) {
         r.game = s.game;
-        r.totalWin += s.totalWin;
-        r.shoesPlayed += s.shoesPlayed;
-        r.handsPlayed += s.handsPlayed;
-        r.shoesSimulated += s.shoesSimulated;
-        r.stats.Merge(s.stats);
-        r.charts.AppendSummary(s.charts);
+        if (__builtin_add_overflow(r.totalWin, s.totalWin, &r.totalWin) ||
+            __builtin_add_overflow(r.shoesPlayed, s.shoesPlayed, &r.shoesPlayed) ||
+            __builtin_add_overflow(r.handsPlayed, s.handsPlayed, &r.handsPlayed) ||
+            __builtin_add_overflow(r.shoesSimulated, s.shoesSimulated, &r.shoesSimulated) ||
+            !r.stats.Merge(s.stats) || !r.charts.AppendSummary(s.charts)) {
+            return std::nullopt;
+        }
         if (s.lastRun != 0) {
             r.lastRun = s.lastRun;
             r.lastShoe = s.lastShoe;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "sim/RandomTrial.h"
@@ -19,5 +20,6 @@ ShardShare ShareOf(std::int64_t items, std::int64_t index, std::int64_t count);
 // its share of the runs and stopped at its own first losing run. The running total can only turn
 // negative in a run whose own sum is negative, so the first shard with a losing run ends the test
 // and the shards after it do not count. The result is the one a single test over every run gives,
-// its charts' histogram and drawdowns included (the curves are not merged).
-RandomTrialResult MergeTestShards(const std::vector<RandomTrialResult>& shards);
+// its charts' histogram and drawdowns included (the curves are not merged). nullopt when a count
+// or sum would pass its range, which only hand-made shard files reach.
+std::optional<RandomTrialResult> MergeTestShards(const std::vector<RandomTrialResult>& shards);

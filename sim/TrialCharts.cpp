@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace {
 
@@ -122,27 +123,54 @@ void CTrialCharts::WidenBins() {
     m_nBinWidth = width;
 }
 
-void CTrialCharts::Running::Append(const Running& next) {
+bool CTrialCharts::Running::Append(const Running& next) {
+    // In 128 bits: hand-made totals may pass 64 bits, which is refused.
+    using I = __int128;
     // The fall inside `next` from this part's peak, or from a peak of its own.
-    drawdown = std::max({drawdown, next.drawdown, peak - (total + next.low)});
-    peak = std::max(peak, total + next.peak);
-    low = std::min(low, total + next.low);
-    total += next.total;
+    const I fall = std::max({I{drawdown}, I{next.drawdown}, I{peak} - (I{total} + next.low)});
+    const I high = std::max(I{peak}, I{total} + next.peak);
+    const I least = std::min(I{low}, I{total} + next.low);
+    const I end = I{total} + next.total;
+    constexpr I kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr I kMax = std::numeric_limits<std::int64_t>::max();
+    for (const I v : {fall, high, least, end}) {
+        if (v < kMin || v > kMax) return false;
+    }
+    drawdown = static_cast<std::int64_t>(fall);
+    peak = static_cast<std::int64_t>(high);
+    low = static_cast<std::int64_t>(least);
+    total = static_cast<std::int64_t>(end);
+    return true;
 }
 
-void CTrialCharts::AppendSummary(const CTrialCharts& next) {
-    if (next.m_nShoes == 0) return;
+bool CTrialCharts::Running::Consistent() const {
+    // The start, 0, counts as a point: the peak is at least 0 and the end, the low at most both;
+    // the deepest fall is at least the fall to the end and at most the peak less the low.
+    return peak >= 0 && peak >= total && low <= 0 && low <= total && drawdown >= 0 &&
+           static_cast<__int128>(peak) - total <= drawdown &&
+           static_cast<__int128>(drawdown) <= static_cast<__int128>(peak) - low;
+}
+
+bool CTrialCharts::AppendSummary(const CTrialCharts& next) {
+    if (next.m_nShoes == 0) return true;
+    std::int64_t shoes = 0;
+    Running units = m_units, cents = m_cents;
+    if (__builtin_add_overflow(m_nShoes, next.m_nShoes, &shoes) || !units.Append(next.m_units) ||
+        !cents.Append(next.m_cents)) {
+        return false;
+    }
     while (m_nBinWidth < next.m_nBinWidth) WidenBins();
     for (std::size_t i = 0; i < next.m_bins.size(); ++i) {
         if (next.m_bins[i] != 0)
             AddToHistogram(next.m_nLow + static_cast<std::int64_t>(i) * next.m_nBinWidth,
                            next.m_bins[i]);
     }
-    m_units.Append(next.m_units);
-    m_cents.Append(next.m_cents);
-    m_nShoes += next.m_nShoes;
+    m_units = units;
+    m_cents = cents;
+    m_nShoes = shoes;
     m_buckets.clear();
     m_nBucketShift = 0;
+    return true;
 }
 
 std::string CTrialCharts::SerializeSummary() const {
@@ -174,16 +202,19 @@ std::optional<CTrialCharts> CTrialCharts::ParseSummary(std::string_view text) {
     c.m_nShoes = n[0];
     c.m_nLow = n[1];
     c.m_nBinWidth = n[2];
-    // The width is a power of two and the low end is aligned to it; a count is never negative
-    // and they add up to the shoes.
-    if (c.m_nShoes < 0 || c.m_nBinWidth < 1 || (c.m_nBinWidth & (c.m_nBinWidth - 1)) != 0 ||
+    // The width is a power of two and the low end is aligned to it; the bins cover scores a shoe
+    // can have (an int); a count is never negative and they add up to the shoes.
+    constexpr std::int64_t kLowest = std::numeric_limits<int>::min();
+    constexpr std::int64_t kHighest = std::numeric_limits<int>::max();
+    if (c.m_nShoes < 0 || c.m_nBinWidth < 1 || c.m_nBinWidth > (std::int64_t{1} << 32) ||
+        (c.m_nBinWidth & (c.m_nBinWidth - 1)) != 0 || c.m_nLow < kLowest - c.m_nBinWidth ||
+        c.m_nLow > kHighest || c.m_nLow + n[3] * c.m_nBinWidth > kHighest + 2 * c.m_nBinWidth ||
         FloorTo(c.m_nLow, c.m_nBinWidth) != c.m_nLow || (n[3] == 0) != (c.m_nShoes == 0))
         return std::nullopt;
     c.m_bins.assign(n.begin() + 4, n.begin() + 4 + n[3]);
     std::int64_t sum = 0;
     for (const std::int64_t count : c.m_bins) {
-        if (count < 0) return std::nullopt;
-        sum += count;
+        if (count < 0 || __builtin_add_overflow(sum, count, &sum)) return std::nullopt;
     }
     if (sum != c.m_nShoes) return std::nullopt;
     std::size_t at = 4 + static_cast<std::size_t>(n[3]);
@@ -192,6 +223,7 @@ std::optional<CTrialCharts> CTrialCharts::ParseSummary(std::string_view text) {
         r->peak = n[at++];
         r->low = n[at++];
         r->drawdown = n[at++];
+        if (!r->Consistent()) return std::nullopt;
     }
     return c;
 }

@@ -51,10 +51,16 @@ public:
     // What shards of a test hand to the merge: the histogram and the running totals' ends, highs,
     // lows and falls, which join exactly; the curves do not travel. AppendSummary adds the shoes
     // of `next` as if they came after these, as the shards of a test do in run order; the result
-    // has no curves. ParseSummary gives nullopt for text that is not a summary.
+    // has no curves. It returns false, changing nothing, when a count or total would pass 64 bits
+    // (only hand-made summaries get there). ParseSummary gives nullopt for text that is not a
+    // summary or whose figures cannot come from one test.
     std::string SerializeSummary() const;
     static std::optional<CTrialCharts> ParseSummary(std::string_view text);
-    void AppendSummary(const CTrialCharts& next);
+    bool AppendSummary(const CTrialCharts& next);
+
+    // The running totals at the end: units and cents.
+    std::int64_t UnitsTotal() const { return m_units.total; }
+    std::int64_t CentsTotal() const { return m_cents.total; }
 
     friend bool operator==(const CTrialCharts&, const CTrialCharts&) = default;
 
@@ -75,8 +81,10 @@ private:
     struct Running {
         std::int64_t total = 0, peak = 0, low = 0, drawdown = 0;
         void Add(std::int64_t x);
-        // Joins the running total of the shoes that come next.
-        void Append(const Running& next);
+        // Joins the running total of the shoes that come next; false, changing nothing, when a
+        // figure would pass 64 bits.
+        bool Append(const Running& next);
+        bool Consistent() const;
         friend bool operator==(const Running&, const Running&) = default;
     };
 

@@ -110,8 +110,29 @@ std::optional<CTrialStats> CTrialStats::Parse(std::string_view text) {
         take(m->run);
         take(m->shoe);
     }
-    if (!ok) return std::nullopt;
+    if (!ok || !s.Consistent()) return std::nullopt;
     return s;
+}
+
+bool CTrialStats::Consistent() const {
+    using I = __int128;
+    const I shoes = m_nShoes;
+    // A shoe's score is an int and its money an int64 of cents: the sums stay within the shoes
+    // times those ranges.
+    constexpr I kScoreRange = I{1} << 31, kCentsRange = I{1} << 63;
+    const bool counts = m_nShoes >= 0 && m_nHands >= 0 && m_nBanker >= 0 && m_nPlayer >= 0 &&
+                        m_nTie >= 0 && m_nWon >= 0 && m_nLost >= 0 &&
+                        I{m_nBanker} + m_nPlayer + m_nTie == m_nHands &&
+                        I{m_nWon} + m_nLost <= shoes;
+    const bool sums =
+        Magnitude(m_score.sum) <= static_cast<unsigned __int128>(shoes * kScoreRange) &&
+        Magnitude(m_yuan.sum) <= static_cast<unsigned __int128>(shoes * kCentsRange) &&
+        m_commissionCents >= 0 && m_commissionCents <= shoes * kCentsRange;
+    const auto marked = [&](const MarkedShoe& m) {
+        return m_nShoes == 0 ? m == MarkedShoe{} : m.run >= 0 && m.shoe >= 0;
+    };
+    return counts && sums && marked(m_worst) && marked(m_best) &&
+           std::tie(m_worst.netCents, m_worst.score) <= std::tie(m_best.netCents, m_best.score);
 }
 
 void CTrialStats::Moments::Add(std::int64_t x) {
@@ -167,26 +188,34 @@ void CTrialStats::Add(const ShoeOutcome& shoe, std::int64_t run, std::int64_t sh
     m_yuan.Add(shoe.netCents);
 }
 
-void CTrialStats::Merge(const CTrialStats& other) {
-    if (other.m_nShoes == 0) return;
+bool CTrialStats::Merge(const CTrialStats& other) {
+    if (other.m_nShoes == 0) return true;
     if (m_nShoes == 0) {
         *this = other;
-        return;
+        return true;
     }
-    if (Worse(other.m_worst, m_worst)) m_worst = other.m_worst;
-    if (Better(other.m_best, m_best)) m_best = other.m_best;
-    m_nShoes += other.m_nShoes;
-    m_nHands += other.m_nHands;
-    m_nBanker += other.m_nBanker;
-    m_nPlayer += other.m_nPlayer;
-    m_nTie += other.m_nTie;
-    m_nWon += other.m_nWon;
-    m_nLost += other.m_nLost;
-    m_commissionCents += other.m_commissionCents;
-    m_score.sum += other.m_score.sum;
-    m_score.squares += other.m_score.squares;
-    m_yuan.sum += other.m_yuan.sum;
-    m_yuan.squares += other.m_yuan.squares;
+    CTrialStats sum = *this;
+    bool overflow = false;
+    const auto add = [&overflow](auto& to, auto from) {
+        overflow = __builtin_add_overflow(to, from, &to) || overflow;
+    };
+    add(sum.m_nShoes, other.m_nShoes);
+    add(sum.m_nHands, other.m_nHands);
+    add(sum.m_nBanker, other.m_nBanker);
+    add(sum.m_nPlayer, other.m_nPlayer);
+    add(sum.m_nTie, other.m_nTie);
+    add(sum.m_nWon, other.m_nWon);
+    add(sum.m_nLost, other.m_nLost);
+    add(sum.m_commissionCents, other.m_commissionCents);
+    add(sum.m_score.sum, other.m_score.sum);
+    add(sum.m_yuan.sum, other.m_yuan.sum);
+    if (overflow) return false;
+    sum.m_score.squares += other.m_score.squares;  // modulo 2^128 by design
+    sum.m_yuan.squares += other.m_yuan.squares;
+    if (Worse(other.m_worst, sum.m_worst)) sum.m_worst = other.m_worst;
+    if (Better(other.m_best, sum.m_best)) sum.m_best = other.m_best;
+    *this = sum;
+    return true;
 }
 
 double CTrialStats::HandsPerShoe() const {

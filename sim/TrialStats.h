@@ -34,7 +34,9 @@ struct MarkedShoe {
 class CTrialStats {
 public:
     void Add(const ShoeOutcome& shoe, std::int64_t run = 0, std::int64_t shoeIndex = 0);
-    void Merge(const CTrialStats& other);
+    // Adds the shoes of `other`; false, changing nothing, when a count or sum would pass its
+    // range (only hand-made figures get there).
+    bool Merge(const CTrialStats& other);
 
     std::int64_t Shoes() const { return m_nShoes; }
     std::int64_t Hands() const { return m_nHands; }
@@ -44,6 +46,9 @@ public:
     double HandsPerShoe() const;
 
     std::int64_t TotalScore() const { return static_cast<std::int64_t>(m_score.sum); }
+    // The exact sums of the scores and of the money in cents.
+    __int128 ScoreSum() const { return m_score.sum; }
+    __int128 TotalCents() const { return m_yuan.sum; }
     Estimate Score() const { return m_score.Estimated(m_nShoes, 1.0); }
     double NetYuan() const { return static_cast<double>(m_yuan.sum) / 100.0; }
     Estimate Yuan() const { return m_yuan.Estimated(m_nShoes, 100.0); }
@@ -61,13 +66,18 @@ public:
 
     // The figures as one line of decimal numbers separated by spaces, and back, exactly: a shard
     // of a test hands its statistics to the merge this way. Parse gives nullopt for any other
-    // text.
+    // text, and for figures that cannot come from one test (see Consistent).
     std::string Serialize() const;
     static std::optional<CTrialStats> Parse(std::string_view text);
 
     friend bool operator==(const CTrialStats&, const CTrialStats&) = default;
 
 private:
+    // Whether the figures can be those of some shoes: counts not negative, the hands the sum of
+    // banker, player and tie hands, sums within the shoes times a shoe's range, the marked shoes
+    // in order.
+    bool Consistent() const;
+
     // Exact sum, and sum of squares modulo 2^128, of one integer figure.
     struct Moments {
         __int128 sum = 0;

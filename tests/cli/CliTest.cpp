@@ -300,7 +300,17 @@ TEST(Numbers, StrictDecimalInRange) {
     const Row rows[] = {
         {"test --runs 010 --shoes 00 --seed 0100 --threads 0002 --json", 0,
          R"("runs":10,"shoes":0,"seed":100,)"},
-        {"test --runs -3 --json", 0, R"("runs":-3,)"},
+        {"test --runs -3", 2, "--runs: -3 is out of range"},
+        {"search --shoes -1", 2, "--shoes: -1 is out of range"},
+        {"history --shoe 0", 2,
+         "--shoe: 0 is out of range; give a whole number from 1 to 2147483647"},
+        {"history --shoe 0x1", 2, "--shoe: '0x1' is not a decimal whole number"},
+        {"history --shoe +1", 2, "--shoe: '+1' is not a decimal whole number"},
+        {"history --shoe ' 1'", 2, "--shoe: ' 1' is not a decimal whole number"},
+        {"test --csv ''", 2, "--csv: an empty file name names no file"},
+        {"search --out '' --shard 0/1 --seed 1", 2, "--out: an empty file name names no file"},
+        {"merge --csv '' s", 2, "--csv: an empty file name names no file"},
+        {"replay --file ''", 2, "--file: an empty file name names no file"},
         {"test --runs 0 --threads 1024 --seed 18446744073709551615 --json", 0,
          R"("seed":18446744073709551615,)"},
         {"test --runs 0 --table-min -2147483648 --after-stop 2 --json", 0, R"("runs":0,)"},
@@ -340,6 +350,12 @@ TEST(Numbers, StrictDecimalInRange) {
         const std::string message = ExpectUsageError(row.args);
         EXPECT_EQ(message.rfind(std::string("nuv-sim: ") + row.says, 0), 0u) << message;
     }
+    // A grid whose edges pass 32 bits would wrap its win-stops and stop-losses.
+    EXPECT_EQ(ExpectUsageError("search --win 2147483647 --win-radius 2"),
+              "nuv-sim search: the win-stop runs from 2147483645 to 2147483649, beyond the 32-bit "
+              "range of a setting; give a smaller radius\n");
+    EXPECT_EQ(ExpectUsageError("search --loss -2147483648 --loss-radius 1").find("stop-loss"),
+              std::string("nuv-sim search: the ").size());
 
     // The settings flags read the same way: 0100 is a hundred, never sixty-four.
     CLI::App app;

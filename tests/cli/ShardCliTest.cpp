@@ -149,7 +149,8 @@ TEST_F(Shards, MergeRefusesShardsThatDoNotCoverTheWorkOnce) {
     std::ofstream(dir + "/damaged") << Read(dir + "/s1").substr(0, 40);
     const Output damaged = RunSim("merge " + dir + "/s0 " + dir + "/damaged " + dir + "/s2", true);
     EXPECT_EQ(damaged.status, 1);
-    EXPECT_NE(damaged.out.find("is not a whole shard file"), std::string::npos) << damaged.out;
+    EXPECT_NE(damaged.out.find(dir + "/damaged:1: not a JSON object"), std::string::npos)
+        << damaged.out;
 
     const Output empty = RunSim("merge --json --dir " + dir + " " + dir + "/e1 " + dir + "/e0");
     ASSERT_EQ(empty.status, 0);

@@ -118,3 +118,23 @@ TEST_F(UserSettingsFlag, UnreadableHiveIsSaidOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A saved value outside what its flag takes (an after-stop rule of 9) is said once, naming the
+// setting and its range, and the default stands in for it; the others are taken as saved.
+TEST_F(UserSettingsFlag, ASavedValueOutOfItsRangeIsSaidAndDefaulted) {
+    std::string hive(kSaved);
+    const std::string rule = "\"AfterWinStop\"=dword:00000002";
+    hive.replace(hive.find(rule), rule.size(), "\"AfterWinStop\"=dword:00000009");
+    WriteHive(hive);
+    testing::internal::CaptureStderr();
+    const ShoeSettings parsed = Parse("--user-settings");
+    const std::string said = testing::internal::GetCapturedStderr();
+    ShoeSettings expected = kSavedSettings;
+    expected.m_nAfterWinStop = 0;
+    EXPECT_EQ(parsed, expected);
+    EXPECT_EQ(said, "nuv-sim: the saved setting AfterWinStop is 9, outside 0 to 2; using 0\n");
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/RegistryHive.h"
 #include "platform/Utf16.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempConfigHome.h"
 
 namespace {
@@ -236,31 +237,13 @@ void RunUnprivileged(const fs::path& root, Body body) {
         body();
         return;
     }
-    constexpr uid_t kNobody = 65534;
     ASSERT_EQ(::chown(root.c_str(), kNobody, kNobody), 0);
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
     }
-    constexpr int kCannotDrop = 77;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-            ::setresuid(kNobody, kNobody, kNobody) != 0 || ::geteuid() == 0) {
-            ::_exit(kCannotDrop);
-        }
-        body();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        ::_exit(testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "the unprivileged child ended with status " << status;
-    if (WEXITSTATUS(status) == kCannotDrop) GTEST_SKIP() << "root cannot become nobody here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged child failed (its output is above)";
+    const int status = RunAsNobody(body);
+    if (status == kCannotBecomeNobody) GTEST_SKIP() << "root cannot become nobody here";
+    EXPECT_EQ(status, 0) << "the unprivileged child failed (its output is above)";
 }
 
 TEST_F(RegistryHiveTest, UnwritableFolderFailsTheChangeOnly) {

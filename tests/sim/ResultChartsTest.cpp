@@ -187,7 +187,7 @@ TEST(TrialCharts, SummariesJoinExactly) {
                 const std::optional<CTrialCharts> back =
                     CTrialCharts::ParseSummary(part.SerializeSummary());
                 ASSERT_TRUE(back);
-                joined.AppendSummary(*back);
+                ASSERT_TRUE(joined.AppendSummary(*back));
             }
             EXPECT_EQ(joined.Shoes(), whole.Shoes());
             EXPECT_EQ(joined.HistogramLow(), whole.HistogramLow());

@@ -80,7 +80,7 @@ TEST(Shard, MergedTestIsTheWholeTest) {
                     EXPECT_EQ(shards.back().shoesPlayed, 0);
                 }
             }
-            const RandomTrialResult merged = MergeTestShards(shards);
+            const RandomTrialResult merged = MergeTestShards(shards).value();
             EXPECT_TRUE(SameTest(merged, whole));
             EXPECT_EQ(merged.charts.Histogram(), whole.charts.Histogram());
             EXPECT_EQ(merged.charts.HistogramLow(), whole.charts.HistogramLow());
