@@ -88,7 +88,7 @@ QFont ChartFont(int tenths, bool bold = false) {
 }
 
 QString Fixed(double v) {
-    return DecimalText(v, 2);
+    return FixedText(v, 2);
 }
 
 QString Interval(double low, double high) {

@@ -9,7 +9,7 @@
 
 #include "sim/TrialStats.h"
 
-QString DecimalText(double value, int decimals, bool grouped) {
+QString FixedText(double value, int decimals, bool grouped) {
     // The Chinese locale groups by thousands with commas, whatever the machine's locale.
     static const QLocale chinese(QLocale::Chinese, QLocale::China);
     QString text =
@@ -30,7 +30,7 @@ TestMoney CardTestMoney(const CTrialStats& stats) {
     double largest = 0;
     for (const double v : {net, low, high, commission}) largest = std::max(largest, std::abs(v));
     const int decimals = largest < 10000 ? 2 : 0;
-    const auto yuan = [&](double v) { return DecimalText(v, decimals, true); };
+    const auto yuan = [&](double v) { return FixedText(v, decimals, true); };
     TestMoney money;
     money.loss = net < 0;
     money.text = QStringLiteral("真实牌靴：净%1 %2 元（95%：%3 至 %4），佣金 %5 元")

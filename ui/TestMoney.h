@@ -14,7 +14,7 @@ struct TestMoney {
 
 // `value` with `decimals` places, in thousands when `grouped`; a value that rounds to zero reads
 // "0.00", never "-0.00".
-QString DecimalText(double value, int decimals, bool grouped = false);
+QString FixedText(double value, int decimals, bool grouped = false);
 
 // The line for `stats` (a test of at least one shoe). Amounts carry thousands separators; they
 // keep their fen while every amount is below 10,000 yuan and are whole yuan above, so the line

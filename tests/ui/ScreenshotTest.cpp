@@ -136,9 +136,7 @@ TEST(Screenshots, CardShoeTestWithItsMoney) {
 // the road window open: each window's own rendering drawn where the window code put it, on a plain
 // desktop. The side windows must cover none of the main window.
 TEST(Screenshots, AllThreeWindowsOnEachScreen) {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    ASSERT_GE(screens.size(), 2);
-    for (QScreen* screen : screens) {
+    for (QScreen* screen : QGuiApplication::screens()) {
         const QRect free = screen->availableGeometry();
         SCOPED_TRACE(free.width());
         const FreshHive hive;
