@@ -56,13 +56,7 @@ ShoeOutcome CountTable(const CShoeEngine& engine) {
 // only asked while the shoe goes on.
 template <class Deal>
 ShoeOutcome PlayAtTable(CShoeEngine& engine, Deal&& deal) {
-    engine.m_bSimulating = 1;
-    engine.ResetShoe();
-    while (!engine.IsShoeOver()) {
-        const int winner = deal();
-        if (winner == SIDE_NONE) break;
-        engine.RecordHand(winner);
-    }
+    engine.SimulateShoe(deal);
     return CountTable(engine);
 }
 
@@ -89,14 +83,16 @@ BetSettlement SettleBets(const TableBets& bets, int winner) {
 ShoeOutcome PlayCoinShoe(CShoeEngine& engine, std::uint64_t seed, std::int64_t run,
                          std::int64_t shoe) {
     CShoeRandom coin(seed, run, shoe);
+    int banker = 0;
     engine.m_bSimulating = 1;
     engine.ResetShoe();
-    int banker = 0;
-    while (!engine.IsShoeOver()) {
-        const int side = coin.NextSide();
-        banker += side == SIDE_BANKER;
-        engine.RecordHand(side);
+    if (!engine.IsShoeOver()) {
+        std::array<std::uint8_t, CShoeEngine::kHands> sides;
+        for (auto& side : sides) side = static_cast<std::uint8_t>(coin.NextSide());
+        const int n = engine.SimulateHands(sides.data(), CShoeEngine::kHands);
+        for (int i = 0; i < n; ++i) banker += sides[i] == SIDE_BANKER;
     }
+    engine.UpdateScore();
     ShoeOutcome outcome;
     outcome.score = engine.m_nScore;
     outcome.netCents = std::int64_t{engine.m_nScore} * engine.BaseUnit() * 100;
