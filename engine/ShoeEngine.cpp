@@ -212,13 +212,6 @@ int CShoeEngine::RecordHand(int side) {
     return EnterHand<false>(side);
 }
 
-[[gnu::flatten]] int CShoeEngine::SimulateHands(const std::uint8_t* sides, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (EnterHand<false>(sides[i])) return i + 1;
-    }
-    return count;
-}
-
 template <bool kWatched>
 int CShoeEngine::EnterHand(int side) {
     const int k = m_nHandCount;

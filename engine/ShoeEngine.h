@@ -73,9 +73,6 @@ public:
     }
     // One hand of SimulateShoe on a shoe that is not over; 1 when the shoe is over after it.
     int SimulateHand(int side);
-    // Hands of SimulateShoe from `count` sides, stopping once the shoe is over. Returns the
-    // number of sides entered.
-    int SimulateHands(const std::uint8_t* sides, int count);
 
     // --- betting strategy (for the hand after m_nHandCount) ---
     void NextStake();

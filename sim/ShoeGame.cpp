@@ -84,15 +84,11 @@ ShoeOutcome PlayCoinShoe(CShoeEngine& engine, std::uint64_t seed, std::int64_t r
                          std::int64_t shoe) {
     CShoeRandom coin(seed, run, shoe);
     int banker = 0;
-    engine.m_bSimulating = 1;
-    engine.ResetShoe();
-    if (!engine.IsShoeOver()) {
-        std::array<std::uint8_t, CShoeEngine::kHands> sides;
-        for (auto& side : sides) side = static_cast<std::uint8_t>(coin.NextSide());
-        const int n = engine.SimulateHands(sides.data(), CShoeEngine::kHands);
-        for (int i = 0; i < n; ++i) banker += sides[i] == SIDE_BANKER;
-    }
-    engine.UpdateScore();
+    engine.SimulateShoe([&] {
+        const int side = coin.NextSide();
+        banker += side == SIDE_BANKER;
+        return side;
+    });
     ShoeOutcome outcome;
     outcome.score = engine.m_nScore;
     outcome.netCents = std::int64_t{engine.m_nScore} * engine.BaseUnit() * 100;
