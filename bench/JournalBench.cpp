@@ -9,6 +9,7 @@
 #include "engine/Side.h"
 #include "history/Journal.h"
 #include "history/LiveShoe.h"
+#include "history/ShoeHistory.h"
 
 namespace {
 
@@ -73,12 +74,41 @@ void BM_HandWithJournal(benchmark::State& state) {
         if (shoe.RecordHand(side)) (void)live.HandEntered(shoe, side);
         if (shoe.IsShoeOver()) {
             state.PauseTiming();
-            (void)live.Leaving(shoe);
+            (void)live.RecordShoe(shoe, live.Now());
+            (void)live.Replace();
             shoe.ResetShoe();
             state.ResumeTiming();
         }
     }
 }
 BENCHMARK(BM_HandWithJournal)->Unit(benchmark::kMicrosecond);
+
+// One row appended to a history of state.range(0) rows: the append reads only the end of the
+// file, so a long history costs no more than a short one.
+void BM_HistoryAppend(benchmark::State& state) {
+    BenchFolder folder;
+    const std::filesystem::path path = folder.path() / "history.csv";
+    HistoryRow row;
+    row.start = "2026-03-01T21:07:45+08:00";
+    row.end = "2026-03-01T22:10:03+08:00";
+    row.hands = std::string(60, 'Z');
+    row.id = NewShoeId();
+    {
+        std::string text = std::string(kHistoryHeader) + '\n';
+        const std::string line = FormatHistoryRow(row) + '\n';
+        for (std::int64_t i = 0; i < state.range(0); ++i) text += line;
+        if (!WriteFileAtomically(path, text)) {
+            state.SkipWithError("cannot write the history");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        if (!AppendHistoryRow(path, row)) {
+            state.SkipWithError("append failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_HistoryAppend)->Arg(10)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "cli/JsonText.h"
@@ -10,6 +11,7 @@
 #include "engine/ShoeEngine.h"
 #include "history/LiveShoe.h"
 #include "platform/UserFolders.h"
+#include "sim/DecimalText.h"
 
 namespace {
 
@@ -33,13 +35,23 @@ Json SettingsJson(const ShoeSettings& s) {
                 {"danger", s.m_nDangerous2},      {"after_stop", s.m_nAfterWinStop}};
 }
 
+// A sum of yuan as a JSON number, or, past what JSON readers take exactly (64 bits), as the
+// string of its digits.
+Json YuanJson(__int128 yuan) {
+    if (yuan >= std::numeric_limits<std::int64_t>::min() &&
+        yuan <= std::numeric_limits<std::int64_t>::max()) {
+        return Json(static_cast<std::int64_t>(yuan));
+    }
+    return Json(DecimalText(yuan));
+}
+
 }  // namespace
 
 HistoryTotals TotalsOf(const std::vector<HistoryRow>& shoes) {
     HistoryTotals t;
     for (const HistoryRow& row : shoes) {
         ++t.shoes;
-        t.hands += static_cast<int>(row.hands.size());
+        t.hands += static_cast<long long>(row.hands.size());
         t.score += row.score;
         t.staked += StakedUnits(row);
         t.cycles += row.cycles;
@@ -72,7 +84,7 @@ void PrintHistory(const std::vector<HistoryRow>& shoes, bool json, std::ostream&
                                {"staked", t.staked},
                                {"yield", t.yield},
                                {"cycles", t.cycles},
-                               {"yuan", t.yuan}}}})
+                               {"yuan", YuanJson(t.yuan)}}}})
             << '\n';
         return;
     }
@@ -86,7 +98,7 @@ void PrintHistory(const std::vector<HistoryRow>& shoes, bool json, std::ostream&
     }
     out << fmt::format(
         "total: {} shoes, {} hands, score {}, staked {}, yield {}%, cycles {}, {} yuan\n", t.shoes,
-        t.hands, t.score, t.staked, t.yield, t.cycles, t.yuan);
+        t.hands, t.score, t.staked, t.yield, t.cycles, DecimalText(t.yuan));
 }
 
 CHistoryCommand::CHistoryCommand(CLI::App& app)

@@ -8,14 +8,15 @@
 #include "history/ShoeHistory.h"
 
 // Figures of all shoes of a history taken together.
+// 64-bit counts and a 128-bit sum of yuan: no history a file can hold makes them overflow.
 struct HistoryTotals {
-    int shoes = 0;
-    int hands = 0;
+    long long shoes = 0;
+    long long hands = 0;
     long long score = 0;
     long long staked = 0;  // units bet and settled, found by replaying each shoe
     int yield = 0;         // score as a whole percentage of `staked`, as a shoe's yield is
     long long cycles = 0;
-    long long yuan = 0;
+    __int128 yuan = 0;
 };
 HistoryTotals TotalsOf(const std::vector<HistoryRow>& shoes);
 

@@ -1,6 +1,5 @@
 #include "history/Journal.h"
 
-#include <ctime>
 #include <system_error>
 
 #include "engine/ShoeEngine.h"
@@ -16,22 +15,6 @@ bool IsCommand(char c) {
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// A free name beside `path` for the copy of a damaged journal: "<name>.damaged-<time>[-n]".
-fs::path DamagedCopyName(const fs::path& path) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &local);
-    const std::string base = path.filename().string() + ".damaged-" + stamp;
-    fs::path candidate = path.parent_path() / base;
-    std::error_code ec;
-    for (int n = 1; fs::exists(fs::symlink_status(candidate, ec)); ++n) {
-        candidate = path.parent_path() / (base + "-" + std::to_string(n));
-    }
-    return candidate;
 }
 
 }  // namespace

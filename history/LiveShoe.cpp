@@ -1,7 +1,6 @@
 #include "history/LiveShoe.h"
 
 #include <chrono>
-#include <fstream>
 #include <system_error>
 
 #include "engine/ShoeEngine.h"
@@ -17,12 +16,6 @@ std::time_t ToTimeT(fs::file_time_type time) {
         time_point_cast<system_clock::duration>(file_clock::to_sys(time)));
 }
 
-// Writes the start time plainly, without waiting for the disk: only the history's start column
-// depends on it, and a start file cut short reads as missing.
-void WriteStartFile(const fs::path& path, const std::string& start) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << start << '\n';
-}
-
 }  // namespace
 
 CLiveShoe::CLiveShoe(fs::path folder, std::function<std::time_t()> clock)
@@ -33,29 +26,34 @@ FileResult CLiveShoe::Open() {
     std::error_code ec;
     fs::create_directories(m_folder, ec);
     if (ec) return FileResult::Failure(m_folder, ec.value());
-    if (FileResult opened = m_journal.Open(m_folder / kJournalName); !opened) return opened;
+    if (FileResult opened = m_journal.Open(JournalPath()); !opened) return opened;
 
     // The last row tells whether the journal's shoe is in the history already (it had ended).
-    std::string text;
-    if (ReadWholeFile(HistoryPath(), text)) {
-        const HistoryText history = ParseHistory(text);
-        if (!history.rows.empty()) {
-            m_strLastStart = history.rows.back().start;
-            m_strLastHands = history.rows.back().hands;
-        }
+    if (const std::optional<HistoryRow> last = LastHistoryRow(HistoryPath())) {
+        m_strLastId = last->id.empty() ? "start:" + last->start : last->id;
+        m_strLastHands = last->hands;
     }
 
     m_strStart.clear();
+    m_strId.clear();
     if (!OpenedShoe().empty()) {
-        std::string start;
-        if (ReadWholeFile(m_folder / kStartName, start) && !start.empty() && start.back() == '\n') {
-            start.pop_back();
-            m_strStart = start;
-        } else {
-            // The start file went missing: the time of the journal's last command is the best
-            // guess left, and is kept so that the shoe keeps one start time from now on.
-            m_strStart = IsoLocalTime(ToTimeT(m_journal.OpenedWriteTime()));
-            WriteStartFile(m_folder / kStartName, m_strStart);
+        // The start file holds two lines, the start time and the identity. One that went missing
+        // or is damaged is made again: the journal's last change is the best start time left,
+        // and the shoe keeps the new identity from now on.
+        std::string text;
+        if (ReadWholeFile(m_folder / kStartName, text)) {
+            const std::size_t newline = text.find('\n');
+            const std::string start = text.substr(0, newline);
+            const std::string id =
+                newline == std::string::npos ? std::string() : text.substr(newline + 1);
+            if (IsIsoTime(start)) m_strStart = start;
+            if (!id.empty() && id.back() == '\n' && IsShoeId(id.substr(0, id.size() - 1)))
+                m_strId = id.substr(0, id.size() - 1);
+        }
+        if (m_strStart.empty() || m_strId.empty()) {
+            if (m_strStart.empty()) m_strStart = OpenedTime();
+            if (m_strId.empty()) m_strId = NewShoeId();
+            WriteStartFile();
         }
     }
     return FileResult::Success();
@@ -65,14 +63,26 @@ std::string_view CLiveShoe::OpenedShoe() const {
     return CurrentShoeCommands(m_journal.Text().commands);
 }
 
+std::string CLiveShoe::OpenedTime() const {
+    return IsoLocalTime(ToTimeT(m_journal.OpenedWriteTime()));
+}
+
+void CLiveShoe::WriteStartFile() const {
+    // Not waited for: only the history's start and identity columns depend on it, and a start
+    // file that is missing or cut short is made again when the journal is opened.
+    (void)WriteFileAtomically(m_folder / kStartName, m_strStart + '\n' + m_strId + '\n');
+}
+
 void CLiveShoe::StartShoe() {
     if (!m_strStart.empty()) return;
     m_strStart = Now();
-    WriteStartFile(m_folder / kStartName, m_strStart);
+    m_strId = NewShoeId();
+    WriteStartFile();
 }
 
 FileResult CLiveShoe::Write(std::string_view commands, std::string_view letters) {
-    FileResult written = m_bBehind ? m_journal.Rewrite(letters) : m_journal.Append(commands);
+    FileResult written =
+        m_bBehind ? m_journal.Append("/" + std::string(letters)) : m_journal.Append(commands);
     m_bBehind = !written.ok();
     return written;
 }
@@ -94,52 +104,46 @@ FileResult CLiveShoe::BackDone(CShoeEngine& shoe) {
     return written.ok() ? recorded : written;
 }
 
-FileResult CLiveShoe::Leaving(CShoeEngine& shoe) {
-    return Leave(shoe, Now());
+FileResult CLiveShoe::RecordShoe(CShoeEngine& shoe, std::string end) {
+    if (!IsOpen() || shoe.m_nHandCount == 0) return FileResult::Success();
+    StartShoe();
+    HistoryRow row = RowOfShoe(shoe, m_strStart, std::move(end), m_strId);
+    if (row.id == m_strLastId && row.hands == m_strLastHands) return FileResult::Success();
+    FileResult appended = AppendHistoryRow(HistoryPath(), row);
+    if (appended) {
+        m_strLastId = row.id;
+        m_strLastHands = row.hands;
+    }
+    return appended;
 }
 
-FileResult CLiveShoe::Declined(CShoeEngine& shoe) {
-    return Leave(shoe, IsoLocalTime(ToTimeT(m_journal.OpenedWriteTime())));
-}
-
-FileResult CLiveShoe::Leave(CShoeEngine& shoe, std::string end) {
+FileResult CLiveShoe::Replace(std::string_view letters) {
     if (!IsOpen()) return FileResult::Success();
-    // The row first: a crash before the Clear reaches the journal leaves the shoe to be offered
-    // again, never lost; written twice, it is found as the history's last row and not repeated.
-    FileResult recorded =
-        shoe.m_nHandCount > 0 ? Record(shoe, std::move(end)) : FileResult::Success();
-    FileResult written = Write("/", "");
-    // The cleared shoe is in the history: the journal need not keep it.
-    if (written.ok()) written = m_journal.Rewrite("");
-    m_bBehind = !written.ok();
     m_strStart.clear();
+    m_strId.clear();
     std::error_code ec;
     fs::remove(m_folder / kStartName, ec);
-    return recorded.ok() ? written : recorded;
+    if (!letters.empty()) StartShoe();
+    // One append carries the Clear and the new shoe. An empty shoe then lets the journal be cut
+    // back to nothing: before and after the cut it holds an empty shoe.
+    FileResult written = m_journal.Append("/" + std::string(letters));
+    if (written && letters.empty()) written = m_journal.Rewrite("");
+    m_bBehind = !written.ok();
+    return written;
 }
 
-FileResult CLiveShoe::Entered(CShoeEngine& shoe) {
+FileResult CLiveShoe::Restore(std::string_view letters, const std::string& start,
+                              const std::string& id) {
     if (!IsOpen()) return FileResult::Success();
-    const std::string letters = shoe.ResultLetters(shoe.m_nHandCount);
-    if (letters.empty()) return FileResult::Success();
-    StartShoe();
-    FileResult written = Write(letters, letters);
-    FileResult recorded = RecordIfOver(shoe);
-    return written.ok() ? recorded : written;
+    m_strStart = start.empty() ? Now() : start;
+    m_strId = id.empty() ? NewShoeId() : id;
+    WriteStartFile();
+    FileResult written = m_journal.Append("/" + std::string(letters));
+    m_bBehind = !written.ok();
+    return written;
 }
 
 FileResult CLiveShoe::RecordIfOver(CShoeEngine& shoe) {
     if (shoe.m_nHandCount == 0 || !shoe.IsShoeOver()) return FileResult::Success();
-    return Record(shoe, Now());
-}
-
-FileResult CLiveShoe::Record(CShoeEngine& shoe, std::string end) {
-    HistoryRow row = RowOfShoe(shoe, m_strStart, std::move(end));
-    if (row.start == m_strLastStart && row.hands == m_strLastHands) return FileResult::Success();
-    FileResult appended = AppendHistoryRow(HistoryPath(), row);
-    if (appended) {
-        m_strLastStart = row.start;
-        m_strLastHands = row.hands;
-    }
-    return appended;
+    return RecordShoe(shoe, Now());
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -165,6 +166,21 @@ FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_
     return file.Commit();
 }
 
+fs::path AsideCopyName(const fs::path& path, std::string_view tag) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &local);
+    const std::string base = path.filename().string() + "." + std::string(tag) + "-" + stamp;
+    fs::path candidate = path.parent_path() / base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(candidate, ec)); ++n) {
+        candidate = path.parent_path() / (base + "-" + std::to_string(n));
+    }
+    return candidate;
+}
+
 FileResult ReadWholeFile(const fs::path& path, std::string& contents) {
     contents.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -263,6 +279,36 @@ FileResult CDurableFile::ReadAll(std::string& contents) const {
         contents.append(buffer, static_cast<std::size_t>(got));
         offset += got;
     }
+    return FileResult::Success();
+}
+
+FileResult CDurableFile::Size(std::uint64_t& size) const {
+    size = 0;
+    if (m_fd < 0) return FileResult::Failure(m_path, EBADF);
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0) return FileResult::Failure(m_path, errno);
+    size = static_cast<std::uint64_t>(info.st_size);
+    return FileResult::Success();
+}
+
+FileResult CDurableFile::ReadAt(std::uint64_t offset, std::size_t length,
+                                std::string& contents) const {
+    contents.assign(length, '\0');
+    if (m_fd < 0) return FileResult::Failure(m_path, EBADF);
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t got =
+            ::pread(m_fd, contents.data() + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            contents.clear();
+            return FileResult::Failure(m_path, error);
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    contents.resize(done);
     return FileResult::Success();
 }
 

@@ -71,6 +71,14 @@ private:
 // while holding it: the temporary file of a write in progress would go too.
 void RemoveStaleTemporaries(const std::filesystem::path& path);
 
+// A free name beside `path` for a copy that keeps a file before it is cut or dropped:
+// "<name>.<tag>-<local time>", with "-<n>" added while that name is taken.
+std::filesystem::path AsideCopyName(const std::filesystem::path& path, std::string_view tag);
+// The name of the copy of a damaged file: AsideCopyName(path, "damaged").
+inline std::filesystem::path DamagedCopyName(const std::filesystem::path& path) {
+    return AsideCopyName(path, "damaged");
+}
+
 // Reads the whole file at `path` into `contents` (emptied first). A missing file fails with
 // ENOENT.
 [[nodiscard]] FileResult ReadWholeFile(const std::filesystem::path& path, std::string& contents);
@@ -98,6 +106,11 @@ public:
 
     // The whole file as it is now.
     [[nodiscard]] FileResult ReadAll(std::string& contents) const;
+    // The file's length now.
+    [[nodiscard]] FileResult Size(std::uint64_t& size) const;
+    // Up to `length` bytes from `offset` (fewer at the end of the file).
+    [[nodiscard]] FileResult ReadAt(std::uint64_t offset, std::size_t length,
+                                    std::string& contents) const;
     // Writes `bytes` at the end and waits until they are on the disk (fdatasync: the data and the
     // new length). A failure may leave part of `bytes` written.
     [[nodiscard]] FileResult Append(std::string_view bytes);

@@ -12,11 +12,12 @@ declare -A allowed=(
     [history]="engine platform"
     [roads]="engine platform"
     [sim]="roads history engine platform"
+    [session]="history engine platform"
     [settings]="dialogs engine platform"
     [cli]="settings sim roads history engine platform"
     [dialogs]="platform"
-    [ui]="settings dialogs sim roads history engine platform"
-    [app]="ui settings dialogs sim roads history engine platform"
+    [ui]="settings dialogs session sim roads history engine platform"
+    [app]="ui settings dialogs session sim roads history engine platform"
 )
 
 status=0

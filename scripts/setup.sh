@@ -14,6 +14,8 @@ packages=(
     fonts-arphic-gkai00mp fonts-arphic-ukai fonts-arphic-gbsn00lp fonts-arphic-uming
     xvfb xauth parallel
     clang libclang-rt-14-dev clang-format
+    file lintian desktop-file-utils appstream bash-completion man-db  # the package check
+    slurmctld slurmd slurm-client munge  # the one-node Slurm cluster of the shard check
 )
 
 missing=()

@@ -7,7 +7,7 @@
 # The shard files go to WORKDIR (shard-I.jsonl), a search's ranking file too; the merged report is
 # printed. Options after the command are nuv-sim's (--seed, --runs, --csv FILE, --json ...);
 # --seed is needed, so that every shard deals the shoes of the same work. A --csv FILE asked of a
-# search gives the merged rows in FILE.
+# search gives the merged rows in FILE; a test's rows stay in WORKDIR/shard-I.csv, one file a shard.
 #
 # Environment:
 #   NUV_SIM        the nuv-sim to run (default: nuv-sim on the PATH)
@@ -22,12 +22,19 @@ fi
 shards=$1 workdir=$2 command=$3
 shift 3
 sim=${NUV_SIM:-nuv-sim}
+# A path to nuv-sim is made absolute: the shards run in WORKDIR.
+case $sim in */*) sim=$(realpath -m "$sim") ;; esac
 
 # --csv and --json belong to the merge: a shard with --csv keeps its rows in its shard file too.
+# A test's merge takes no --csv (the rows of a test stop at each shard's own first losing run).
 shard_args=() merge_args=()
 while [ $# -gt 0 ]; do
     case $1 in
-    --csv) shard_args+=(--csv "shard-{}.csv"); merge_args+=(--csv "$(realpath -m "$2")"); shift 2 ;;
+    --csv)
+        shard_args+=(--csv "shard-{}.csv")
+        if [ "$command" = search ]; then merge_args+=(--csv "$(realpath -m "$2")"); fi
+        shift 2
+        ;;
     --json) merge_args+=(--json); shift ;;
     --threads) shard_args+=("$1" "$2"); merge_args+=("$1" "$2"); shift 2 ;;
     *) shard_args+=("$1"); shift ;;

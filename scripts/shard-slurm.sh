@@ -6,8 +6,9 @@
 #
 # WORKDIR must be a folder every node sees (a shared file system); the shard files go there as
 # shard-<I>.jsonl, a search's ranking file too, and the merged report to merged.out. --seed is
-# needed, so that every shard deals the shoes of the same work. --json and --csv FILE
-# (a search's rows; FILE on the shared file system) go to the merge. More sbatch options (a
+# needed, so that every shard deals the shoes of the same work. --json and a search's --csv FILE
+# (FILE on the shared file system) go to the merge; a test's rows stay in WORKDIR/shard-I.csv, one
+# file a shard. Shard files of an earlier work in WORKDIR are removed first. More sbatch options (a
 # partition, a time limit, --cpus-per-task) go in SBATCH_OPTS; NUV_SIM is the nuv-sim to run on
 # the nodes (default: nuv-sim on their PATH).
 set -euo pipefail
@@ -18,17 +19,26 @@ fi
 shards=$1 workdir=$(realpath -m "$2") command=$3
 shift 3
 sim=${NUV_SIM:-nuv-sim}
+# A path to nuv-sim is made absolute: the jobs run in WORKDIR.
+case $sim in */*) sim=$(realpath -m "$sim") ;; esac
 
 shard_args=() merge_args=()
 while [ $# -gt 0 ]; do
     case $1 in
-    --csv) shard_args+=(--csv 'shard-${SLURM_ARRAY_TASK_ID}.csv'); merge_args+=(--csv "$(realpath -m "$2")"); shift 2 ;;
+    --csv)
+        # shellcheck disable=SC2016 # the job's shell expands it
+        shard_args+=(--csv 'shard-${SLURM_ARRAY_TASK_ID}.csv')
+        if [ "$command" = search ]; then merge_args+=(--csv "$(realpath -m "$2")"); fi
+        shift 2
+        ;;
     --json) merge_args+=(--json); shift ;;
     *) shard_args+=("$(printf '%q' "$1")"); shift ;;
     esac
 done
 if [ "$command" = search ]; then merge_args+=(--dir .); fi
 mkdir -p "$workdir"
+# The merge reads every shard-*.jsonl there: none may be left from an earlier work.
+rm -f "$workdir"/shard-*.jsonl "$workdir"/shard-*.csv
 
 # Each task of the array runs the shard numbered by its task id; Slurm sets SLURM_ARRAY_TASK_ID.
 # shellcheck disable=SC2086 # SBATCH_OPTS is a list of options

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, checks the format of the C++ files, and runs every test: first the
-# normal build, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then a short run of each fuzzer. Warnings are errors when CI=true (or NUV_WERROR=ON).
+# normal build, then the Debian package (built, installed, run and removed) and the shards on a
+# one-node Slurm cluster, then the same tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a short run of each fuzzer. Warnings are errors when CI=true
+# (or NUV_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -20,6 +22,12 @@ fi
 
 echo "== tests"
 ctest --preset default --timeout 120 -j "$jobs"
+
+echo "== Debian package: cpack, validation, apt-get install, the installed programs, removal"
+./scripts/check-package.sh build
+
+echo "== shards on a one-node Slurm cluster (munge, slurmctld and slurmd on this machine)"
+./scripts/check-slurm.sh build/cli/nuv-sim
 
 echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 ./scripts/sanitize.sh

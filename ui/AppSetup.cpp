@@ -23,12 +23,38 @@ void LoadQtTranslations(QApplication& app) {
     QCoreApplication::installTranslator(translator);
 }
 
+// The few texts of Qt's file dialog that Qt's own Chinese translations leave out (the type column
+// of the file list).
+class CFileTypeTranslator final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                      int /*n*/) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        static const struct {
+            const char* source;
+            const char16_t* chinese;
+        } kTexts[] = {{"Folder", u"文件夹"}, {"Directory", u"文件夹"}, {"Drive", u"驱动器"},
+                      {"File", u"文件"},     {"%1 File", u"%1 文件"},  {"Shortcut", u"快捷方式"},
+                      {"Alias", u"替身"},    {"Unknown", u"未知"}};
+        for (const auto& text : kTexts) {
+            if (qstrcmp(source, text.source) == 0) return QString::fromUtf16(text.chinese);
+        }
+        return {};
+    }
+};
+
 }  // namespace
 
 void SetUpApplication(QApplication& app) {
+    // Dates, month names and numbers in Qt's own dialogs are Chinese whatever the machine's
+    // language, as the rest of the window is.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QCoreApplication::setApplicationName(QStringLiteral("nuv"));
     QCoreApplication::setApplicationVersion(kProductVersion);
     QGuiApplication::setDesktopFileName(QStringLiteral("nuv"));
     LoadQtTranslations(app);
+    QCoreApplication::installTranslator(new CFileTypeTranslator(&app));
     InstallFontSubstitutions();
 }

@@ -1,5 +1,7 @@
 #include "ui/Artwork.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include <QPainter>
@@ -109,9 +111,12 @@ void DrawLineWell(QPainter& p, const QRect& text, int bottomLimit) {
 
 }  // namespace
 
-QImage DrawBackground() {
+QImage DrawBackground(qreal scale) {
     using namespace layout;
-    QImage image(kClientWidth, kClientHeight, QImage::Format_RGB32);
+    // Whole device pixels that cover the whole picture at any scale.
+    QImage image(static_cast<int>(std::ceil(kClientWidth * scale)),
+                 static_cast<int>(std::ceil(kClientHeight * scale)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);  // the painter below works in the layout's pixels
     image.fill(kPage);
     QPainter p(&image);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -160,7 +165,7 @@ QImage DrawBackground() {
     return image;
 }
 
-QImage DrawButtonImage(int side) {
+QImage DrawButtonImage(int side, qreal scale) {
     QString glyph;
     QColor ink;
     switch (side) {
@@ -177,13 +182,14 @@ QImage DrawButtonImage(int side) {
             ink = QColor(31, 150, 0);
             break;
     }
-    QImage image(layout::kButtonImageSize, QImage::Format_RGB32);
+    QImage image(layout::kButtonImageSize * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(kButtonGround);
     QPainter p(&image);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(ink);
     p.setFont(PixelFont(kFaceLishu, 24, true));
-    p.drawText(image.rect(), Qt::AlignCenter, glyph);
+    p.drawText(QRect(QPoint(0, 0), layout::kButtonImageSize), Qt::AlignCenter, glyph);
     return image;
 }
 

@@ -20,10 +20,11 @@
 #include "dialogs/Ddx.h"
 #include "dialogs/Product.h"
 #include "dialogs/Prompter.h"
+#include "dialogs/ReasonText.h"
 #include "dialogs/WaitCursor.h"
 #include "engine/Side.h"
-#include "history/LiveShoe.h"
 #include "platform/BmpWriter.h"
+#include "platform/UserFolders.h"
 #include "settings/ConfigDlg.h"
 #include "settings/SettingsStore.h"
 #include "sim/RandomTrial.h"
@@ -47,9 +48,15 @@ constexpr int kFirstAdviceCellId = 20001;
 constexpr int kSnapshotDelayMs = 100;
 
 // The client area as an image in the layout of a bitmap of `depth` bits per pixel (32, 24, 16 or
-// 8; other depths are written at the nearest of these), with its depth.
+// 8; other depths are written at the nearest of these), with its depth. The picture keeps the
+// window's size in layout pixels on a screen of any scale: at 2x the window is painted once more
+// at 1x for it.
 std::pair<QImage, int> CaptureClientArea(QWidget& window) {
-    const QImage shot = window.grab(window.rect()).toImage();
+    QImage shot = window.grab(window.rect()).toImage();
+    if (shot.devicePixelRatio() != 1) {
+        shot = QImage(window.size(), QImage::Format_RGB32);
+        window.render(&shot);
+    }
     const int depth = window.depth();
     if (depth >= 32) return {shot.convertToFormat(QImage::Format_RGB32), 32};
     if (depth >= 24) return {shot.convertToFormat(QImage::Format_BGR888), 24};
@@ -59,17 +66,22 @@ std::pair<QImage, int> CaptureClientArea(QWidget& window) {
 
 }  // namespace
 
-CnuvDlg::CnuvDlg(QWidget* parent, CPrompter* prompter)
+CnuvDlg::CnuvDlg(QWidget* parent, WindowSeams seams)
     : QDialog(parent),
+      m_seams(std::move(seams)),
+      m_session(UserDataFolder()),
+      m_settings(m_session.Settings()),
+      m_shoe(m_session.Shoe()),
       m_ui(std::make_unique<Ui::CnuvDlg>()),
-      m_pPrompter(prompter ? prompter : &DefaultPrompter()),
+      m_pPrompter(m_seams.prompter ? m_seams.prompter : &DefaultPrompter()),
       m_hIcon(AppIcon()) {
+    m_session.SetView(this);
     OnInitDialog();
 }
 
 CnuvDlg::~CnuvDlg() {
-    // The cells go with the widget tree; the engine must not reach them from here on.
-    m_shoe.SetObserver(nullptr);
+    // The cells go with the widget tree; the record must not reach them from here on.
+    m_session.SetView(nullptr);
 }
 
 void CnuvDlg::OnInitDialog() {
@@ -99,8 +111,7 @@ void CnuvDlg::OnInitDialog() {
     }
 
     // The client area is exactly the background picture.
-    m_bmpBack = QPixmap::fromImage(DrawBackground());
-    setFixedSize(m_bmpBack.size());
+    setFixedSize(layout::kClientWidth, layout::kClientHeight);
     SetButtonBitmaps();
     CreateCells();
 
@@ -126,10 +137,16 @@ void CnuvDlg::OnInitDialog() {
     m_ui->btnPlayer->setToolTip(QStringLiteral("闲（按键 X、P 或 2）"));
     m_ui->btnTie->setToolTip(QStringLiteral("和（按键 H、T 或 3）"));
     m_ui->m_btnBack->setToolTip(QStringLiteral("回退（按键 Backspace）"));
-    OpenJournal();
+    // The journal's shoe is offered after the window is shown; until the user has answered,
+    // nothing is written, so the shoe cannot be mixed with a new one.
+    m_opened = m_session.Open();
+    UpdateShoeActions();
 }
 
 void CnuvDlg::SetButtonBitmaps() {
+    // The pictures are drawn at the screen's device pixel ratio, and again when it changes.
+    const qreal scale = devicePixelRatioF();
+    m_bmpBack = QPixmap::fromImage(DrawBackground(scale));
     struct Binding {
         QPushButton* button;
         QPixmap* pixmap;
@@ -139,12 +156,12 @@ void CnuvDlg::SetButtonBitmaps() {
                                 {m_ui->btnPlayer, &m_bmpPlayer, SIDE_PLAYER},
                                 {m_ui->btnTie, &m_bmpTie, SIDE_TIE}};
     for (const Binding& b : bindings) {
-        *b.pixmap = QPixmap::fromImage(DrawButtonImage(b.side));
+        *b.pixmap = QPixmap::fromImage(DrawButtonImage(b.side, scale));
         // The image replaces the caption, which stays the button's accessible name.
         b.button->setAccessibleName(b.button->text());
         b.button->setText(QString());
         b.button->setIcon(QIcon(*b.pixmap));
-        b.button->setIconSize(b.pixmap->size());
+        b.button->setIconSize(b.pixmap->deviceIndependentSize().toSize());
     }
 }
 
@@ -262,10 +279,10 @@ void CnuvDlg::ScoreChanged() {
 void CnuvDlg::RecordChanged() {
     update(m_rcAdvice);
     update(m_rcStatus);
+    UpdateShoeActions();
 }
 
-void CnuvDlg::ShoeOver() {
-    RunJournalDue();
+void CnuvDlg::ShowShoeOver() {
     // The lines say the shoe is over while the message is up, not only after it closes.
     RecordChanged();
     m_ui->m_btnConfigure->setEnabled(true);
@@ -274,9 +291,54 @@ void CnuvDlg::ShoeOver() {
                        CPrompter::Icon::None);
 }
 
+void CnuvDlg::ShowOutcome(const SessionOutcome& outcome, const QString& refusedText) {
+    if (outcome.changed) {
+        // The player's shoe back in place of a simulated one changes everything on screen.
+        if (outcome.returned) update();
+        RecordChanged();
+        UpdateData(false);
+    }
+    if (outcome.refused) {
+        Prompter().Message(
+            this, kProductName,
+            refusedText.arg(QFile::decodeName(QByteArray::fromStdString(outcome.file.path)),
+                            ReasonText(outcome.file)),
+            CPrompter::Icon::Warning);
+    } else {
+        FileTrouble(outcome.file);
+    }
+    if (outcome.shoeOver) ShowShoeOver();
+}
+
+void CnuvDlg::FileTrouble(const FileResult& result) {
+    if (result.ok()) {
+        m_bFileTroubleShown = false;
+        return;
+    }
+    if (m_bFileTroubleShown) return;
+    m_bFileTroubleShown = true;
+    Prompter().Message(
+        this, kProductName,
+        QStringLiteral("无法保存牌靴记录“%1”：%2。\n窗口里的牌靴不受影响；在下一次保存成功之前，"
+                       "程序意外关闭时这一靴可能无法完整恢复。")
+            .arg(QFile::decodeName(QByteArray::fromStdString(result.path)), ReasonText(result)),
+        CPrompter::Icon::Warning);
+}
+
 // --- painting ---
 // The background, the advice line and the status line; the cells paint themselves over it (Qt
 // paints a parent before its children).
+
+bool CnuvDlg::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    // Moved to a screen of another scale: the pictures are drawn again for it.
+    if (event->type() == QEvent::ScreenChangeInternal &&
+        m_bmpBack.devicePixelRatio() != devicePixelRatioF()) {
+        SetButtonBitmaps();
+        update();
+    }
+    return handled;
+}
 
 void CnuvDlg::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
@@ -302,14 +364,9 @@ void CnuvDlg::OnTie() {
 }
 
 void CnuvDlg::EnterHand(int side) {
-    const int before = m_shoe.m_nHandCount;
-    // Only a hand the engine recorded goes to the journal; a refused one changed nothing.
-    m_fnJournalDue = [this, before, side] {
-        if (KeepingShoe() && m_shoe.m_nHandCount > before)
-            JournalResult(m_pLiveShoe->HandEntered(m_shoe, side));
-    };
-    m_shoe.RecordHand(side);
-    RunJournalDue();
+    // On a simulated shoe the hand goes to the player's shoe, which comes back first.
+    const SessionOutcome outcome = m_session.EnterHand(side);
+    ShowOutcome(outcome);
     RecordChanged();
 }
 
@@ -317,23 +374,20 @@ void CnuvDlg::OnBack() {
     if (m_shoe.m_nHandCount == 0) return;
     // A bad entry in the test row stops Back before the shoe is touched.
     if (!UpdateData(true)) return;
+    // The replay, and the end-of-shoe message it may bring, run under the wait cursor.
     CWaitCursor wait;
-    m_fnJournalDue = [this] {
-        if (KeepingShoe()) JournalResult(m_pLiveShoe->BackDone(m_shoe));
-    };
-    // The replay runs the hands through the pipeline again, with the settings as they are now;
-    // a replayed hand that ends the shoe shows the end-of-shoe message as a click would.
-    m_shoe.Back();
-    RunJournalDue();
+    ShowOutcome(m_session.Back());
     RecordChanged();
     UpdateData(false);
 }
 
 void CnuvDlg::OnClear() {
-    if (KeepingShoe()) JournalResult(m_pLiveShoe->Leaving(m_shoe));
-    // After a test's shoe, the record holds the player's shoe again from here on.
-    if (!m_bResumePending) m_bShoeKept = true;
-    m_shoe.ResetShoe();
+    const SessionOutcome outcome = m_session.Clear();
+    ShowOutcome(outcome,
+                QStringLiteral("无法把这一靴写入历史记录“%1”：%2。\n\n这一靴没有清除，仍在窗口和"
+                               "牌靴记录中，不会丢失。请先解决这个问题（例如腾出磁盘空间），"
+                               "再按“清除”。"));
+    if (outcome.refused) return;
     RecordChanged();
     UpdateData(false);
     m_ui->m_btnConfigure->setEnabled(true);
@@ -406,7 +460,7 @@ void CnuvDlg::RunRandomTest() {
     if (m_shoe.m_bSimulating) return;
     if (!UpdateData(true)) return;
     const ShoeSettings settings = m_settings;  // what the worker threads read
-    const RandomTrialOptions options{m_nTestTimes, m_nTestShoes, m_fnSeed(), 0, TestGame(), true};
+    const RandomTrialOptions options{m_nTestTimes, m_nTestShoes, NextSeed(), 0, TestGame(), true};
     RandomTrialResult result;
     {
         CSimulating simulating(m_shoe);
@@ -438,11 +492,11 @@ void CnuvDlg::ShowTestResult(const ShoeSettings& settings, std::uint64_t seed,
     m_nTotalWin = result.TotalWinShown();
     m_nFirstLossRun = static_cast<std::int32_t>(result.firstLossRun);  // at most the runs asked
     if (result.lastRun > 0) {
-        // The window shows the last shoe played, exactly as it was played. m_bSimulating is set,
-        // so its end brings no message.
-        ShoeReplacedByTest();
-        m_shoe.ReplayUnder(
+        // The window shows the last shoe played, exactly as it was played; the player's shoe
+        // stays in the journal and comes back with the next command on it.
+        m_session.ShowSimulated(
             settings, ShoeLetters(result.game, settings, seed, result.lastRun, result.lastShoe));
+        update();
     }
     // A card test's money, in yuan: the net over all its shoes with the 95% interval of that
     // total, and the commission paid. The coin game's money is just the score, so it shows none.

@@ -14,11 +14,11 @@
 #include "engine/Settings.h"
 #include "engine/ShoeEngine.h"
 #include "engine/ShoeObserver.h"
+#include "session/LiveSession.h"
 #include "sim/ParameterSearch.h"
 #include "sim/ShoeGame.h"
 #include "ui/Layout.h"
 
-class CLiveShoe;
 class CPrompter;
 class CRecordWnd;
 class CResultsWnd;
@@ -28,8 +28,26 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
-struct FileResult;
 struct RandomTrialResult;
+
+// What the window takes from outside that a test pins down. Each left empty is the real thing.
+struct WindowSeams {
+    CPrompter* prompter = nullptr;  // message boxes and file dialogs; must outlive the window
+    // Seed of each random test and search; the clock when empty.
+    std::function<std::uint64_t()> seed;
+    // Seconds per shoe for the search's time estimate; a short sample of this machine's speed
+    // when empty.
+    std::function<double(const ShoeSettings&)> secondsPerShoe;
+    // Fresh shoes of the out-of-sample check after each search; kCheckShoes when empty.
+    std::function<std::int64_t()> checkShoes;
+};
+
+// The real seams but for the message boxes.
+inline WindowSeams SeamsOf(CPrompter* prompter) {
+    WindowSeams seams;
+    seams.prompter = prompter;
+    return seams;
+}
 
 namespace Ui {
 class CnuvDlg;
@@ -38,18 +56,20 @@ class CnuvDlg;
 // The main window: the row of command buttons, the two grids of cells that show the shoe, the
 // advice and status lines painted over the background picture, and the random-test row.
 //
-// It owns the settings and the shoe engine and is the engine's observer: the engine says which
-// cell or area changed and the dialog repaints exactly that. NuvDlg.cpp holds the window, its
-// painting and its commands; three larger concerns have files of their own: the parameter search
-// (NuvDlgSearch.cpp), the menu of the extra windows and commands (NuvDlgMenu.cpp), and the journal
-// of the live shoe (NuvDlgJournal.cpp).
+// The settings, the record and the player's shoe on the disk belong to the live session beneath
+// it: the window passes each command on and shows what the session says happened. It observes
+// the record: the record says which cell or area changed and the dialog repaints exactly that.
+// NuvDlg.cpp holds the window, its painting and its commands; three larger concerns have files of
+// their own: the parameter search (NuvDlgSearch.cpp), the menu of the extra windows and commands
+// (NuvDlgMenu.cpp), and the whole-shoe commands (NuvDlgShoe.cpp: resume, copy, paste, undo).
 class CnuvDlg : public QDialog, private CShoeObserver {
     Q_OBJECT
 
 public:
-    // Loads the settings and builds the window with an empty shoe. Message boxes go through
-    // `prompter` (the real ones when null); it must outlive the dialog.
-    explicit CnuvDlg(QWidget* parent = nullptr, CPrompter* prompter = nullptr);
+    // Loads the settings, opens the player's shoe in the data folder and builds the window with an
+    // empty shoe; the shoe the journal holds is offered once the window is shown.
+    explicit CnuvDlg(QWidget* parent = nullptr, WindowSeams seams = {});
+    CnuvDlg(QWidget* parent, CPrompter* prompter) : CnuvDlg(parent, SeamsOf(prompter)) {}
     ~CnuvDlg() override;
 
     // Exchange between the test row's edits and their members (m_editTestTimes, m_editTestShoes,
@@ -63,22 +83,15 @@ public:
     void accept() override {}
 
     // --- data of the dialog ---
-    ShoeSettings m_settings;               // the only in-memory copy of the eight settings
-    CShoeEngine m_shoe{m_settings, this};  // the shoe record; this dialog is its observer
-    std::int32_t m_nTestTimes = 1;         // test runs (m_editTestTimes)
-    std::int32_t m_nTestShoes = 1;         // shoes per test run (m_editTestShoes)
-    std::int32_t m_nTotalWin = 0;          // units won by the last test (m_editTotalWin)
-    std::int32_t m_nFirstLossRun = 0;      // first losing run (m_editFirstLossRun)
-    QString m_strSnapshotPath;             // file chosen by the last Save
-    // Seed of each random test and search: the clock, unless a test pins it.
-    std::function<std::uint64_t()> m_fnSeed = &CnuvDlg::ClockSeed;
-    static std::uint64_t ClockSeed();
-    // Seconds per shoe for the search's time estimate: a short sample of this machine's speed,
-    // unless a test pins it.
-    std::function<double(const ShoeSettings&)> m_fnSecondsPerShoe = &CnuvDlg::SampleShoeSpeed;
-    static double SampleShoeSpeed(const ShoeSettings& settings);
-    // Fresh shoes of the out-of-sample check after each search, unless a test lowers them.
-    std::int64_t m_nCheckShoes = kCheckShoes;
+    const WindowSeams m_seams;
+    CLiveSession m_session;            // the settings, the record, the player's shoe on disk
+    ShoeSettings& m_settings;          // the session's settings
+    CShoeEngine& m_shoe;               // the record on screen; this dialog observes it
+    std::int32_t m_nTestTimes = 1;     // test runs (m_editTestTimes)
+    std::int32_t m_nTestShoes = 1;     // shoes per test run (m_editTestShoes)
+    std::int32_t m_nTotalWin = 0;      // units won by the last test (m_editTotalWin)
+    std::int32_t m_nFirstLossRun = 0;  // first losing run (m_editFirstLossRun)
+    QString m_strSnapshotPath;         // file chosen by the last Save
     const QRect m_rcAdvice = layout::kAdviceRect;
     const QRect m_rcStatus = layout::kStatusRect;
 
@@ -97,7 +110,8 @@ public slots:
     void RunRandomTest();     // m_btnRandomTest "随机测试"
     void OnSave();            // m_btnSave "保存(&S)": snapshot of the window
     void OnConfigure();       // m_btnConfigure "配置(&A)": the settings dialog
-    void SearchParameters();  // the hidden m_btnSearch, and the menu
+    void SearchParameters();  // the hidden m_btnSearch: the table limits are the radii
+    void OnSearchDialog();    // menu item "寻找最优参数…": a dialog for the grid
     void OnTimer();           // the snapshot timer fired: write the picture
     // The header's menu button: opens the menu beneath it.
     void OnMenu();
@@ -112,12 +126,18 @@ public slots:
     // Run once after the window is first shown: reports a journal that cannot be kept, and offers
     // the shoe that the journal holds from the last run.
     void OfferResume();
+    // Ctrl+Z: undoes the last whole-shoe change (a Clear, a paste, or a test's or search's shoe
+    // shown in place of the player's).
+    void OnUndo();
+    // Menu item "回到我的牌靴": the player's shoe in place of a simulated one.
+    void OnReturnToPlayer();
     // Menu item "随机测试：真实牌靴 (8副牌)": the random test and the search deal card shoes
     // instead of tossing a coin. Remembered between starts.
     void SetCardsGame(bool cards);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Reopens the road window when it was left open.
@@ -126,12 +146,22 @@ protected:
     CPrompter& Prompter() { return *m_pPrompter; }
 
 private:
-    // CShoeObserver: repaint requests and the end-of-shoe notice from the engine.
+    // CShoeObserver: repaint requests from the record, passed on by the session.
     void CellChanged(Grid grid, int index) override;
     void AdviceCellAreaChanged(int index) override;
     void AreaChanged(Area area) override;
     void ScoreChanged() override;
-    void ShoeOver() override;
+
+    // Shows what a command of the session did: the record afresh, a file that could not be
+    // written (or, when the command was refused for it, `refusedText` and the reason), and the
+    // end-of-shoe message last, once the command's files are on the disk.
+    void ShowOutcome(const SessionOutcome& outcome, const QString& refusedText = {});
+    // Reports a file of the player's shoe that could not be written, once until one succeeds.
+    void FileTrouble(const FileResult& result);
+    // "本局分析已结束！…": a hand was refused, or a command ended the shoe.
+    void ShowShoeOver();
+    // The menu's whole-shoe items and the simulated-shoe note follow the session.
+    void UpdateShoeActions();
 
     // The record or the settings changed: both lines are painted afresh. Their text depends on
     // more than the engine reports as changed (the stop rules, the settings), so every command
@@ -144,20 +174,15 @@ private:
     // stands for. False for any other key.
     bool EnterKey(QKeyEvent* event);
 
-    // --- the journal of the live shoe and the history (NuvDlgJournal.cpp) ---
-    // Opens the journal in the data folder; what it holds is offered once the window is shown.
-    void OpenJournal();
-    // True while the journal follows the record: it is open here, any offer to resume has been
-    // answered, and the record holds the player's shoe, not a test's.
-    bool KeepingShoe() const;
-    // Writes what a command left to the journal, when one is due. The engine shows the
-    // end-of-shoe message from inside the command, so the message runs this first: the hand is
-    // on the disk before the message waits for the user.
-    void RunJournalDue();
-    // Reports a journal or history write that failed, once until one succeeds again.
-    void JournalResult(const FileResult& result);
-    // A test's last shoe is about to replace the record: the player's shoe leaves it.
-    void ShoeReplacedByTest();
+    static std::uint64_t ClockSeed();
+    static double SampleShoeSpeed(const ShoeSettings& settings);
+    std::uint64_t NextSeed() const { return m_seams.seed ? m_seams.seed() : ClockSeed(); }
+    // A search of the settings' centres with the test row's runs and shoes and the menu's game.
+    SearchOptions WindowSearchOptions() const;
+    // This machine's seconds per shoe, measured on a short sample.
+    double SecondsPerShoe();
+    // Runs the search `options` asks for and shows its result.
+    void RunSearchOf(SearchOptions options);
 
     // Captures the client area at the screen's depth and writes it to m_strSnapshotPath.
     void WriteSnapshot();
@@ -207,14 +232,12 @@ private:
     // The results window and its menu item "测试结果", checked while the window is open.
     QAction* m_actResults = nullptr;
     CResultsWnd* m_pResultsWnd = nullptr;  // made with the first test or search, or when opened
-    // The journal and history in the data folder, opened with the window.
-    std::unique_ptr<CLiveShoe> m_pLiveShoe;
-    int m_nJournalError = 0;        // errno of opening the journal; 0 when it is open
-    bool m_bResumeOffered = false;  // OfferResume has been queued
-    bool m_bResumePending = false;  // the journal holds a shoe and the user has not answered
-    bool m_bShoeKept = true;        // the record holds the player's shoe (not a test's)
-    bool m_bJournalTroubleShown = false;
-    std::function<void()> m_fnJournalDue;  // the journal write of the command under way
+    QAction* m_actUndo = nullptr;          // "撤销…" (Ctrl+Z), named after what it undoes
+    QAction* m_actReturn = nullptr;        // "回到我的牌靴", while a simulated shoe is shown
+    QLabel* m_lblSimulated = nullptr;      // says that the record shows a simulated shoe
+    FileResult m_opened;                   // how opening the player's shoe went
+    bool m_bResumeOffered = false;         // OfferResume has been queued
+    bool m_bFileTroubleShown = false;      // FileTrouble said so already
     QIcon m_hIcon;
     QPixmap m_bmpBack;
     QPixmap m_bmpBanker;

@@ -20,9 +20,12 @@ constexpr QRect kMenuButtonRect{412, 30, 57, 29};
 // Extra value in the settings key: 1 while the random test deals card shoes, 0 for the coin.
 constexpr std::string_view kGameName = "RandomTestGame";
 
-// The money line of a card test: in the foot band below the test row, clear of every control.
-constexpr QRect kMoneyRect{layout::kLabelLeft, layout::kFootBandTop + 6,
-                           layout::kClientWidth - 2 * layout::kLabelLeft, 24};
+// The foot band below the test row, clear of every control, holds two lines: the note that a
+// simulated shoe is shown, and the money of a card test.
+constexpr QRect kSimulatedRect{layout::kLabelLeft, layout::kFootBandTop + 1,
+                               layout::kClientWidth - 2 * layout::kLabelLeft, 17};
+constexpr QRect kMoneyRect{layout::kLabelLeft, layout::kFootBandTop + 18,
+                           layout::kClientWidth - 2 * layout::kLabelLeft, 17};
 
 }  // namespace
 
@@ -50,10 +53,20 @@ void CnuvDlg::CreateMenu() {
     connect(m_actPaste, &QAction::triggered, this, &CnuvDlg::OnPasteShoe);
     addAction(m_actPaste);
 
+    // Ctrl+Z while the main window is active: the last Clear, paste, or test's shoe undone.
+    m_actUndo = new QAction(QStringLiteral("撤销"), this);
+    m_actUndo->setObjectName(QStringLiteral("actUndo"));
+    m_actUndo->setShortcut(QKeySequence::Undo);
+    connect(m_actUndo, &QAction::triggered, this, &CnuvDlg::OnUndo);
+    addAction(m_actUndo);
+    m_actReturn = new QAction(QStringLiteral("回到我的牌靴"), this);
+    m_actReturn->setObjectName(QStringLiteral("actReturn"));
+    connect(m_actReturn, &QAction::triggered, this, &CnuvDlg::OnReturnToPlayer);
+
     // The parameter search, whose own button stays hidden, runs from here.
     m_actSearch = new QAction(QStringLiteral("寻找最优参数…"), this);
     m_actSearch->setObjectName(QStringLiteral("actSearch"));
-    connect(m_actSearch, &QAction::triggered, this, &CnuvDlg::SearchParameters);
+    connect(m_actSearch, &QAction::triggered, this, &CnuvDlg::OnSearchDialog);
 
     m_actCardsGame = new QAction(QStringLiteral("随机测试：真实牌靴 (8副牌)"), this);
     m_actCardsGame->setObjectName(QStringLiteral("actCardsGame"));
@@ -74,6 +87,8 @@ void CnuvDlg::CreateMenu() {
     m_pMenu->addSeparator();
     m_pMenu->addAction(m_actCopy);
     m_pMenu->addAction(m_actPaste);
+    m_pMenu->addAction(m_actUndo);
+    m_pMenu->addAction(m_actReturn);
     m_pMenu->addSeparator();
     m_pMenu->addAction(m_actAbout);
 
@@ -89,6 +104,28 @@ void CnuvDlg::CreateMenu() {
     m_lblMoney->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_lblMoney->setStyleSheet(QStringLiteral("color: #f0e6c8; background: transparent;"));
     m_lblMoney->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_lblSimulated = new QLabel(
+        QStringLiteral("这是模拟牌靴。你的牌靴已保存，输入下一手时自动回到你的牌靴。"), this);
+    m_lblSimulated->setObjectName(QStringLiteral("lblSimulated"));
+    m_lblSimulated->setGeometry(kSimulatedRect);
+    m_lblSimulated->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_lblSimulated->setStyleSheet(QStringLiteral("color: #ffd23c; background: transparent;"));
+    m_lblSimulated->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_lblSimulated->hide();
+}
+
+void CnuvDlg::UpdateShoeActions() {
+    const bool simulated = m_session.ShowingSimulated();
+    if (m_lblSimulated) m_lblSimulated->setVisible(simulated);
+    if (m_actReturn) m_actReturn->setEnabled(simulated);
+    if (!m_actUndo) return;
+    const std::optional<ShoeUndo::Kind> kind = m_session.UndoKind();
+    m_actUndo->setEnabled(simulated || kind.has_value());
+    m_actUndo->setText(simulated ? QStringLiteral("撤销测试（回到我的牌靴）")
+                       : kind == ShoeUndo::Kind::Clear ? QStringLiteral("撤销清除")
+                       : kind == ShoeUndo::Kind::Paste ? QStringLiteral("撤销粘贴")
+                                                       : QStringLiteral("撤销"));
 }
 
 void CnuvDlg::SetCardsGame(bool cards) {

@@ -13,6 +13,7 @@
 #include "sim/ShoeSpeed.h"
 #include "ui/BackgroundWork.h"
 #include "ui/ResultsWnd.h"
+#include "ui/SearchDlg.h"
 #include "ui/SearchTexts.h"
 
 namespace {
@@ -31,37 +32,58 @@ double CnuvDlg::SampleShoeSpeed(const ShoeSettings& settings) {
     return MeasureSecondsPerShoe(settings);
 }
 
-void CnuvDlg::SearchParameters() {
-    if (m_shoe.m_bSimulating) return;  // a test or search is already running
-    if (!UpdateData(true)) return;
-
-    // The search tests each grid point on copies of the settings: the window's own members, and
-    // the hive, never change.
-    const ShoeSettings base = m_settings;
+SearchOptions CnuvDlg::WindowSearchOptions() const {
     SearchOptions options;
-    options.win = base.m_nWinStopMoney;
-    options.loss = base.m_nLossStopMoney;
-    // The window has no fields for the radii: the table limits serve as them, as they always have.
-    options.winRadius = base.m_nXXLimitMoney;
-    options.lossRadius = base.m_nSXLimitMoney;
+    options.win = m_settings.m_nWinStopMoney;
+    options.loss = m_settings.m_nLossStopMoney;
     options.runs = m_nTestTimes;
     options.shoes = m_nTestShoes;
     options.game = TestGame();
     options.folder = UserDataFolder();
-    options.checkShoes = m_nCheckShoes;  // the ranked pairs are tested again on fresh shoes
+    // The ranked pairs are tested again on fresh shoes.
+    options.checkShoes = m_seams.checkShoes ? m_seams.checkShoes() : kCheckShoes;
+    return options;
+}
+
+double CnuvDlg::SecondsPerShoe() {
     // The estimate times a short sample of shoes first: the traditional 0.05 seconds per shoe is
     // some hundred thousand times too slow and would make every search look impossible.
-    double secondsPerShoe = 0;
-    {
-        CWaitCursor wait;
-        secondsPerShoe = m_fnSecondsPerShoe(base);
-    }
+    CWaitCursor wait;
+    return m_seams.secondsPerShoe ? m_seams.secondsPerShoe(m_settings)
+                                  : SampleShoeSpeed(m_settings);
+}
+
+void CnuvDlg::SearchParameters() {
+    if (m_shoe.m_bSimulating) return;  // a test or search is already running
+    if (!UpdateData(true)) return;
+    SearchOptions options = WindowSearchOptions();
+    // The hidden button has no fields for the radii: the table limits serve as them, as they
+    // always have. The menu's dialog asks for them instead.
+    options.winRadius = m_settings.m_nXXLimitMoney;
+    options.lossRadius = m_settings.m_nSXLimitMoney;
+    const double secondsPerShoe = SecondsPerShoe();
     if (!Prompter().Confirm(this, kCaption,
                             QString::fromStdString(SearchQuestionText(
                                 options, EstimateSearch(options, secondsPerShoe))))) {
         return;
     }
-    options.seed = m_fnSeed();
+    RunSearchOf(options);
+}
+
+void CnuvDlg::OnSearchDialog() {
+    if (m_shoe.m_bSimulating) return;
+    if (!UpdateData(true)) return;
+    const double secondsPerShoe = SecondsPerShoe();
+    CSearchDlg dlg(this, WindowSearchOptions(), secondsPerShoe);
+    if (dlg.exec() != QDialog::Accepted) return;
+    RunSearchOf(dlg.Options());
+}
+
+void CnuvDlg::RunSearchOf(SearchOptions options) {
+    // The search tests each grid point on copies of the settings: the window's own members, and
+    // the hive, never change.
+    const ShoeSettings base = m_settings;
+    options.seed = NextSeed();
 
     SearchResult result;
     FileResult folderError;

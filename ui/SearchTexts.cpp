@@ -12,6 +12,11 @@ std::string SearchQuestionText(const SearchOptions& o, const SearchEstimate& e) 
 }
 
 std::string SearchReportText(const SearchOptions& o, const SearchResult& r) {
+    if (r.ranked.empty()) {
+        return fmt::format(
+            "本轮对 {} 次  {} 靴的测试没有得到任何排名：网格共{}组参数，测试了{}组。", o.runs,
+            o.shoes, r.gridPoints, r.pointsDone);
+    }
     return fmt::format(
         "以下是本轮对 {} 次  {} 靴的最优测试结果，该结果的准确程度取决于总的测试靴数。\n\n"
         "盈利点:{}\t止损点:{}\t平均每靴赢分{:.2f}\t收益率:{:.2f}",

@@ -114,3 +114,27 @@ TEST_F(HistoryCommand, FindsTheHistoryInTheDataFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Totals of yuan past 64 bits are exact: three shoes near the largest 64-bit amount.
+TEST(HistoryTotals, DoNotOverflow) {
+    TempDir dir;
+    HistoryRow row;
+    row.end = "2026-03-03T08:00:00+08:00";
+    row.hands = "ZX";
+    row.yuan = 9000000000000000000;
+    for (int i = 0; i < 3; ++i) {
+        row.id = NewShoeId();
+        ASSERT_TRUE(AppendHistoryRow(dir / "history.csv", row));
+    }
+    const Output json = RunSim("history --json --data-dir " + dir.path().string());
+    ASSERT_EQ(json.status, 0);
+    const std::vector<nlohmann::json> lines = JsonLines(json.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3]["total"]["yuan"], "27000000000000000000");
+    const Output table = RunSim("history --data-dir " + dir.path().string());
+    EXPECT_NE(table.out.find("27000000000000000000 yuan"), std::string::npos) << table.out;
+}
+
+}  // namespace

@@ -84,7 +84,8 @@ TEST_F(Shards, SearchThroughGnuParallelEqualsTheWholeSearch) {
     }
 }
 
-// The same for a test: the total, the first losing run, the shoes played and the statistics.
+// The same for a test: the total, the first losing run, the shoes played and the statistics. A
+// test's --csv stays with its shards (one file each), and the merge still succeeds.
 TEST_F(Shards, TestThroughGnuParallelEqualsTheWholeTest) {
     for (const std::string game : {"coin", "cards"}) {
         for (const std::string work : {"--runs 300 --shoes 20", "--runs 50 --shoes 3"}) {
@@ -95,9 +96,14 @@ TEST_F(Shards, TestThroughGnuParallelEqualsTheWholeTest) {
             const nlohmann::json w = nlohmann::json::parse(whole.out);
             for (const int shards : {2, 3}) {
                 SCOPED_TRACE(args + ", " + std::to_string(shards) + " shards");
-                const Output merged = Parallel(shards, "t" + std::to_string(shards), args);
+                const std::string work = "t" + std::to_string(shards);
+                const Output merged = Parallel(shards, work, args + " --csv rows.csv");
                 ASSERT_EQ(merged.status, 0) << merged.out;
                 ExpectSameReport(w, nlohmann::json::parse(merged.out));
+                for (int i = 0; i < shards; ++i) {
+                    const fs::path rows = m_dir / work / ("shard-" + std::to_string(i) + ".csv");
+                    EXPECT_EQ(Read(rows).rfind("run,shoe,hands,score,yuan\n", 0), 0u) << rows;
+                }
             }
         }
     }

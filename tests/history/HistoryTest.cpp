@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/ShoeEngine.h"
 #include "history/ShoeHistory.h"
@@ -29,6 +31,13 @@ private:
     std::optional<std::string> m_saved;
 };
 
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 HistoryRow SampleRow() {
     HistoryRow row;
     row.start = "2026-03-01T21:07:45+08:00";
@@ -40,6 +49,7 @@ HistoryRow SampleRow() {
     row.yield = -12;
     row.cycles = 1;
     row.yuan = 0;
+    row.id = "00c0ffee12345678";
     return row;
 }
 
@@ -63,11 +73,15 @@ TEST(HistoryRow, IsWrittenAsOneLineAndReadBack) {
     const std::string line = FormatHistoryRow(row);
     EXPECT_EQ(line,
               "2026-03-01T21:07:45+08:00,2026-03-01T22:10:03+08:00,ZZXHZXZZ,200,20000,31,292,4,9,"
-              "40,2,-7,-12,1,0");
+              "40,2,-7,-12,1,0,00c0ffee12345678");
     EXPECT_EQ(ParseHistoryRow(line), row);
     HistoryRow unknownStart = row;
     unknownStart.start.clear();
     EXPECT_EQ(ParseHistoryRow(FormatHistoryRow(unknownStart)), unknownStart);
+    // Rows of old versions have no identity column.
+    HistoryRow old = row;
+    old.id.clear();
+    EXPECT_EQ(ParseHistoryRow(line.substr(0, line.rfind(','))), old);
 }
 
 TEST(HistoryRow, ALineThatIsNoRowIsRefused) {
@@ -78,7 +92,18 @@ TEST(HistoryRow, ALineThatIsNoRowIsRefused) {
              std::string("x") + good,                                // a start that is no time
              std::string(",,ZZ,200,20000,29,292,4,9,40,0,0,0,0,0"),  // no end
              good.substr(0, 52) + "Q" + good.substr(53),             // a hand that is no letter
-             std::string(kHistoryHeader),
+             std::string(kHistoryHeader), std::string(kHistoryHeaderWithoutId),
+             Replaced(good, "2026-03-01T21:07:45", "2026-13-01T21:07:45"),  // month 13
+             Replaced(good, "T21:07:45+08:00", "T21:07:45+8:00"),           // short offset
+             Replaced(good, "T22:10:03", "T22:61:03"),                      // minute 61
+             Replaced(good, ",-7,-12,", ",99999,-12,"),                     // score past the stakes
+             Replaced(good, ",-7,-12,", ",-7,101,"),                        // yield over 100%
+             Replaced(good, ",-7,-12,", ",-7,-12x,"),                       // not a number
+             Replaced(good, ",200,20000,", ",200,99999999999,"),            // past 32 bits
+             Replaced(good, "00c0ffee12345678", "00C0FFEE12345678"),        // identity not as made
+             Replaced(good, "00c0ffee12345678", "00c0ffee"),                // identity cut short
+             Replaced(good, ",0,00c0", ",99999999999999999999,00c0"),       // yuan past 64 bits
+             std::string(20 << 20, ','),  // a long line of commas: refused without splitting it all
          }) {
         SCOPED_TRACE(line);
         EXPECT_FALSE(ParseHistoryRow(line));
@@ -93,10 +118,27 @@ TEST(ParseHistory, IgnoresAHalfWrittenLastRowAndCountsBadLines) {
     EXPECT_EQ(history.rows.size(), 2u);
     EXPECT_EQ(history.badLines, 1);
     EXPECT_TRUE(history.halfRow);
+    // A whole row that only lacks its newline is a row.
+    const HistoryText whole = ParseHistory(std::string(kHistoryHeader) + "\n" + row);
+    EXPECT_EQ(whole.rows.size(), 1u);
+    EXPECT_FALSE(whole.halfRow);
+}
+
+TEST(HistoryShoes, ShoesWithinOneSecondAreShoesOfTheirOwn) {
+    std::vector<HistoryRow> rows(3, SampleRow());
+    for (HistoryRow& row : rows) row.id = NewShoeId();
+    EXPECT_EQ(HistoryShoes(rows).size(), 3u);
+    rows.push_back(rows[1]);  // shoe 2 written again
+    rows.back().hands += "Z";
+    const auto shoes = HistoryShoes(rows);
+    ASSERT_EQ(shoes.size(), 3u);
+    EXPECT_EQ(shoes[2].hands, rows[1].hands + "Z");
 }
 
 TEST(HistoryShoes, ALaterRowOfTheSameShoeReplacesTheEarlierOne) {
+    // Rows of old versions, without an identity: told apart by their start time.
     HistoryRow first = SampleRow();
+    first.id.clear();
     HistoryRow reopened = first;  // Back after the end, then ended again
     reopened.hands += "X";
     HistoryRow other = first;
@@ -123,19 +165,30 @@ TEST(AppendHistoryRow, StartsANewFileWithTheHeader) {
               std::string(kHistoryHeader) + "\n" + line + "\n" + line + "\n");
 }
 
-TEST(AppendHistoryRow, CutsAHalfWrittenLastLineBeforeItWrites) {
+TEST(AppendHistoryRow, KeepsARowWithoutItsNewlineAndCopiesAsideWhatItCuts) {
     const HistoryRow row = SampleRow();
     const std::string header = std::string(kHistoryHeader) + "\n";
     const std::string line = FormatHistoryRow(row) + "\n";
+    const std::string oldHeader = std::string(kHistoryHeaderWithoutId) + "\n";
+    const std::string oldLine = line.substr(0, line.rfind(',')) + "\n";
     struct Case {
         const char* name;
         std::string before;
         std::string after;
+        bool copiedAside;
     };
     const Case cases[] = {
-        {"half a row after whole ones", header + line + line.substr(0, 20), header + line + line},
-        {"half the header", header.substr(0, 10), header + line},
-        {"a row without its newline", header + line.substr(0, line.size() - 1), header + line},
+        {"half a row after whole ones", header + line + line.substr(0, 20), header + line + line,
+         true},
+        {"half the header", header.substr(0, 10), header + line, true},
+        {"a row without its newline", header + line.substr(0, line.size() - 1),
+         header + line + line, false},
+        {"the only row, without its newline, no header", line.substr(0, line.size() - 1),
+         line + line, false},
+        {"a long line of garbage", header + line + std::string(100000, ','), header + line + line,
+         true},
+        {"a file of old versions gets the new header", oldHeader + oldLine, header + oldLine + line,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +200,25 @@ TEST(AppendHistoryRow, CutsAHalfWrittenLastLineBeforeItWrites) {
         const HistoryText history = ParseHistory(text);
         EXPECT_FALSE(history.halfRow);
         EXPECT_EQ(history.badLines, 0);
+        const std::vector<std::string> names = dir.Names();
+        ASSERT_EQ(names.size(), c.copiedAside ? 2u : 1u);
+        if (c.copiedAside) {
+            EXPECT_EQ(names[1].substr(0, 14), "h.csv.damaged-");
+            EXPECT_TRUE(ReadBytes(dir / names[1]) == c.before) << "the copy differs";
+        }
     }
+}
+
+TEST(LastHistoryRow, ReadsTheLastRowFromTheEnd) {
+    TempDir dir;
+    EXPECT_FALSE(LastHistoryRow(dir / "h.csv"));
+    HistoryRow row = SampleRow();
+    ASSERT_TRUE(AppendHistoryRow(dir / "h.csv", row));
+    row.hands = "XX";
+    ASSERT_TRUE(AppendHistoryRow(dir / "h.csv", row));
+    EXPECT_EQ(LastHistoryRow(dir / "h.csv"), row);
+    WriteBytes(dir / "h.csv", ReadBytes(dir / "h.csv") + "half a ro");
+    EXPECT_FALSE(LastHistoryRow(dir / "h.csv"));
 }
 
 TEST(RowOfShoe, TakesTheFiguresTheWindowShows) {

@@ -22,6 +22,7 @@
 #include "dialogs/Prompter.h"
 #include "engine/ShoeEngine.h"
 #include "tests/support/ShoeRecords.h"
+#include "ui/NuvDlg.h"
 
 // The child of `parent` with the object name `name`, and a test failure when there is none.
 template <typename W>
@@ -127,6 +128,23 @@ private:
 
 inline const QString kEndOfShoeText =
     QStringLiteral("本局分析已结束！请按“清除”后换新的一局开始。");
+
+// Values a test pins for the window's seams, read each time the window asks, so a test may set
+// them after the window was made.
+struct CTestSeams {
+    std::uint64_t seed = 1;
+    double secondsPerShoe = 1e-6;
+    std::int64_t checkShoes = 100000;
+
+    WindowSeams For(CPrompter* prompter) {
+        WindowSeams seams;
+        seams.prompter = prompter;
+        seams.seed = [this] { return seed; };
+        seams.secondsPerShoe = [this](const ShoeSettings&) { return secondsPerShoe; };
+        seams.checkShoes = [this] { return checkShoes; };
+        return seams;
+    }
+};
 
 // Answers the next modal dialog of type D from the event loop that runs it. It polls until such a
 // dialog is the active modal widget, runs `answer` on it once, and rejects it if `answer` left it

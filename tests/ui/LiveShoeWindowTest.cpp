@@ -7,10 +7,12 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -68,7 +70,7 @@ class LiveShoeWindow : public testing::Test {
 protected:
     void Start(const std::string& journal) {
         WriteJournal(journal);
-        dlg = std::make_unique<CnuvDlg>(nullptr, &prompter);
+        dlg = std::make_unique<CnuvDlg>(nullptr, seams.For(&prompter));
         dlg->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
         // Shortcuts and mnemonics reach the active window only.
@@ -94,6 +96,7 @@ protected:
     std::string Letters() const { return dlg->m_shoe.ResultLetters(dlg->m_shoe.m_nHandCount); }
 
     CRecordingPrompter prompter;
+    CTestSeams seams;
     std::unique_ptr<CnuvDlg> dlg;
 };
 
@@ -294,7 +297,7 @@ TEST_F(LiveShoeWindow, CopyAndPasteCarryAShoeAsLetters) {
     prompter.m_bYes = true;
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Letters(), "ZXHZXH");
-    EXPECT_EQ(Journal(), "ZXHZXH");
+    EXPECT_EQ(CurrentShoeCommands(Journal()), "ZXHZXH");
     ASSERT_EQ(History().rows.size(), 1u);
     EXPECT_EQ(History().rows[0].hands, "ZXHZ");
 
@@ -306,7 +309,7 @@ TEST_F(LiveShoeWindow, CopyAndPasteCarryAShoeAsLetters) {
     ASSERT_EQ(prompter.Count(), 3u);  // the question, the end of the shoe, the dropped hands
     EXPECT_EQ(prompter.At(1).text, kEndOfShoeText);
     EXPECT_EQ(prompter.At(2).text, QStringLiteral("这一靴已经结束，剪贴板里还有2手没有输入。"));
-    EXPECT_EQ(Journal(), kEndingShoe);
+    EXPECT_EQ(CurrentShoeCommands(Journal()), kEndingShoe);
 
     // In an edit, Ctrl+V pastes text into the edit.
     Click("btnClear");
@@ -319,24 +322,55 @@ TEST_F(LiveShoeWindow, CopyAndPasteCarryAShoeAsLetters) {
     EXPECT_EQ(dlg->m_shoe.m_nHandCount, 0);
 }
 
-// A test's last shoe replaces the record: the player's shoe goes to the history, and the test's
-// shoe is neither journaled nor written to the history.
-TEST_F(LiveShoeWindow, ATestShoeIsShownButNotKept) {
+// After a test the window shows its last shoe and says that it is a simulated one; the player's
+// shoe stays in the journal, and the next command on the record brings it back first.
+TEST_F(LiveShoeWindow, ATestShoeIsShownWhileThePlayersShoeIsKept) {
     Start("");
-    dlg->m_fnSeed = [] { return std::uint64_t{7}; };
+    seams.seed = std::uint64_t{7};
     ClickHands("ZXZZX");
+    auto* note = Find<QLabel>("lblSimulated");
+    EXPECT_FALSE(note->isVisible());
     Click("m_btnRandomTest");
     ASSERT_GT(dlg->m_shoe.m_nHandCount, 0);
     ASSERT_NE(Letters(), "ZXZZX");
-    EXPECT_EQ(Journal(), "");
-    ASSERT_EQ(History().rows.size(), 1u);
-    EXPECT_EQ(History().rows[0].hands, "ZXZZX");
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("模拟牌靴")));
+    EXPECT_EQ(Journal(), "ZXZZX");
+    EXPECT_TRUE(History().rows.empty());
+    // Back acts on the player's shoe.
     Click("m_btnBack");
+    EXPECT_EQ(Letters(), "ZXZZ");
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(Rebuilt(dlg->m_settings, Journal()).ResultLetters(4), "ZXZZ");
+
+    // Ctrl+Z undoes a test, then a Clear; the menu names what it undoes.
+    auto* undo = dlg->findChild<QAction*>(QStringLiteral("actUndo"));
+    Click("m_btnRandomTest");
+    EXPECT_EQ(undo->text(), QStringLiteral("撤销测试（回到我的牌靴）"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Letters(), "ZXZZ");
     Click("btnClear");
-    EXPECT_EQ(Journal(), "");
     EXPECT_EQ(History().rows.size(), 1u);
-    ClickHands("X");
-    EXPECT_EQ(Journal(), "X") << "after Clear the player's shoe is kept again";
+    EXPECT_EQ(undo->text(), QStringLiteral("撤销清除"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Letters(), "ZXZZ");
+    EXPECT_FALSE(undo->isEnabled());
+}
+
+// A Clear whose history row cannot be written (here a folder stands in its place) clears nothing
+// and says why.
+TEST_F(LiveShoeWindow, AClearThatCannotKeepTheShoeIsRefused) {
+    Start("");
+    ClickHands("ZXZ");
+    fs::create_directories(UserDataFolder() / CLiveShoe::kHistoryName);
+    Click("btnClear");
+    EXPECT_EQ(Letters(), "ZXZ");
+    EXPECT_EQ(Journal(), "ZXZ");
+    ASSERT_EQ(prompter.Count(), 1u);
+    EXPECT_TRUE(prompter.Last().text.contains(QStringLiteral("这一靴没有清除")))
+        << prompter.Last().text;
+    EXPECT_TRUE(prompter.Last().text.contains(QStringLiteral("这是一个文件夹")))
+        << prompter.Last().text;
 }
 
 // The real question box, pictured for a look by eye.

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string_view>
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -150,6 +157,31 @@ TEST_F(MainWindow, BackgroundGridLinesFallBetweenTheCells) {
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x) crossings += back.pixel(x, y) == line;
         EXPECT_EQ(crossings, 0) << cell->objectName().toStdString();
+    }
+}
+
+// At 1.5x and 2x the pictures are drawn at the screen's scale, not drawn at 1x and blown up: the
+// header's title and a hand number have detail that the blown-up picture lacks.
+TEST(Artwork, IsDrawnAtTheScreensScale) {
+    const QImage one = DrawBackground(1);
+    for (const qreal scale : {1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        const QImage sharp = DrawBackground(scale);
+        EXPECT_EQ(sharp.size(), QSize(std::ceil(layout::kClientWidth * scale),
+                                      std::ceil(layout::kClientHeight * scale)));
+        EXPECT_GE(sharp.deviceIndependentSize().height(), layout::kClientHeight);
+        const QImage blownUp =
+            one.scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        for (const QRect area : {QRect(0, 0, layout::kClientWidth, layout::kHeaderBottom),
+                                 QRect(layout::ResultSquare(37).topLeft(), QSize(16, 12))}) {
+            const QRect device(area.topLeft() * scale, area.size() * scale);
+            EXPECT_NE(sharp.copy(device), blownUp.copy(device)) << "the area is only blown up";
+        }
+        const QImage button = DrawButtonImage(SIDE_BANKER, scale);
+        EXPECT_EQ(button.size(), layout::kButtonImageSize * scale);
+        QImage blownUpButton = DrawButtonImage(SIDE_BANKER, 1).scaled(button.size());
+        blownUpButton.setDevicePixelRatio(scale);
+        EXPECT_NE(button, blownUpButton);
     }
 }
 
@@ -366,8 +398,9 @@ TEST_F(MainWindow, ContextMenuOffersAboutWhichNamesProductVersionAndReadme) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(300, 200),
                             dlg.mapToGlobal(QPoint(300, 200)));
     QApplication::sendEvent(&dlg, &event);
-    EXPECT_EQ(menuEntries, (QStringList{"actSearch", "actCardsGame", "actResults", "actRoads", "",
-                                        "actCopy", "actPaste", "", "actAbout"}))
+    EXPECT_EQ(menuEntries,
+              (QStringList{"actSearch", "actCardsGame", "actResults", "actRoads", "", "actCopy",
+                           "actPaste", "actUndo", "actReturn", "", "actAbout"}))
         << "\"\" is a separator";
 
     QString aboutTexts;
@@ -444,3 +477,21 @@ TEST(QtPrompter, QuestionButtonsReadInChineseAndCaptionsStandAsGiven) {
     CnuvDlg dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("百家乐投注顾问 3.1.2"));
 }
+
+namespace {
+
+// Qt's own texts and dates are Chinese whatever the machine's language (the test program runs the
+// application set-up the program runs).
+TEST(QtTexts, AreChineseWhateverTheLocale) {
+    EXPECT_EQ(QLocale().monthName(3), QStringLiteral("三月"));
+    EXPECT_EQ(QLocale()
+                  .toString(QDate(2026, 3, 1), QLocale::LongFormat)
+                  .contains(QStringLiteral("2026年3月1日")),
+              true)
+        << QLocale().toString(QDate(2026, 3, 1), QLocale::LongFormat).toStdString();
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("文件夹"));
+    EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(),
+              QStringLiteral("取消"));
+}
+
+}  // namespace

@@ -67,8 +67,8 @@ int PixelsNear(const QImage& image, const QRect& area, const QColor& colour, int
 class ResultsWindow : protected FreshHive, public WindowFixture {
 protected:
     ResultsWindow() {
-        dlg.m_fnSeed = [] { return kSeed; };
-        dlg.m_fnSecondsPerShoe = [](const ShoeSettings&) { return 1e-6; };
+        seams.seed = kSeed;
+        seams.secondsPerShoe = 1e-6;
         dlg.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
     }
@@ -309,7 +309,7 @@ TEST_F(ResultsWindow, SearchShowsTheHeatMapAndTheCheck) {
     EXPECT_EQ(check->item(0, 5)->text(), QString::number(kCheckShoes));
 
     // A grid of 7 x 9 pairs with a quicker check.
-    dlg.m_nCheckShoes = 3000;
+    seams.checkShoes = 3000;
     dlg.m_settings.m_nXXLimitMoney = 3;
     dlg.m_settings.m_nSXLimitMoney = 4;
     prompter.Clear();
@@ -505,8 +505,9 @@ TEST_F(ResultsWindow, RemembersOnlyWhereTheUserPutIt) {
                                                             "\"ResultsWndY\"=dword:0000005a")),
                              5000);
     CRecordingPrompter quiet;
-    CnuvDlg again(nullptr, &quiet);
-    again.m_fnSeed = [] { return kSeed; };
+    CTestSeams againSeams;
+    againSeams.seed = kSeed;
+    CnuvDlg again(nullptr, againSeams.For(&quiet));
     again.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     EXPECT_EQ(again.findChild<CResultsWnd*>(), nullptr);  // nothing to show at a start

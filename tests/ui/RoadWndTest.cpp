@@ -74,8 +74,9 @@ TEST_F(RoadWindow, MenuButtonAndRightClickOfferTheSameMenu) {
     EXPECT_LT(notes->x() - menu->geometry().right(), 12);
     EXPECT_TRUE(menu->isVisible());
 
-    const QStringList entries{"actSearch", "actCardsGame", "actResults", "actRoads", "-",
-                              "actCopy",   "actPaste",     "-",          "actAbout"};
+    const QStringList entries{"actSearch", "actCardsGame", "actResults", "actRoads",  "-",
+                              "actCopy",   "actPaste",     "actUndo",    "actReturn", "-",
+                              "actAbout"};
     EXPECT_EQ(PoppedUpMenu([&] { QTest::mouseClick(menu, Qt::LeftButton); }), entries);
     EXPECT_EQ(PoppedUpMenu([&] {
                   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(300, 200),
@@ -117,7 +118,7 @@ TEST_F(RoadWindow, FollowsEveryChangeOfTheRecord) {
     ClickHands("PPB");
     EXPECT_EQ(roads->Roads(), RoadsOf("PPB"));
 
-    dlg.m_fnSeed = [] { return std::uint64_t{20260101}; };
+    seams.seed = std::uint64_t{20260101};
     Find<QLineEdit>("m_editTestShoes")->setText(QStringLiteral("3"));
     Click("m_btnRandomTest");
     ASSERT_GT(dlg.m_shoe.m_nHandCount, 4);

@@ -81,7 +81,7 @@ TEST_F(ScreenTruth, EveryCommandLeavesTheScreenAsAFreshRenderWouldPaintIt) {
         {"Back on the ended shoe", [&] { Click("m_btnBack"); }},
         {"a random test",
          [&] {
-             dlg.m_fnSeed = [] { return std::uint64_t{7}; };
+             seams.seed = std::uint64_t{7};
              Click("m_btnRandomTest");
          }},
         {"a search on a small grid",

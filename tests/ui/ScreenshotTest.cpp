@@ -109,8 +109,9 @@ TEST(Screenshots, FullShoeAndLargeFigures) {
 TEST(Screenshots, CardShoeTestWithItsMoney) {
     const FreshHive hive;  // the game chosen here is not remembered for other tests
     CRecordingPrompter prompter;
-    CnuvDlg dlg(nullptr, &prompter);
-    dlg.m_fnSeed = [] { return std::uint64_t{20261211}; };
+    CTestSeams seams;
+    seams.seed = std::uint64_t{20261211};
+    CnuvDlg dlg(nullptr, seams.For(&prompter));
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     dlg.findChild<QAction*>(QStringLiteral("actCardsGame"))->trigger();

@@ -15,7 +15,7 @@ TEST(SearchTexts, Question) {
               "最优参数记录表_292_29.ini”中。\n\n    现在开始测试吗？");
 }
 
-// A search with an empty grid ranks nothing: the report gives zeros.
+// A search with an empty grid ranks nothing, and the report says so plainly.
 TEST(SearchTexts, ReportOfAnEmptyGrid) {
     TempDir folder;
     SearchOptions o;
@@ -23,8 +23,7 @@ TEST(SearchTexts, ReportOfAnEmptyGrid) {
     o.folder = folder.path();
     const SearchResult r = RunSearch(ShoeSettings{}, o);
     EXPECT_EQ(SearchReportText(o, r),
-              "以下是本轮对 1 次  1 靴的最优测试结果，该结果的准确程度取决于总的测试靴数。\n\n"
-              "盈利点:0\t止损点:0\t平均每靴赢分0.00\t收益率:0.00");
+              "本轮对 1 次  1 靴的测试没有得到任何排名：网格共0组参数，测试了0组。");
 }
 
 }  // namespace

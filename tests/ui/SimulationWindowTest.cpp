@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include "tests/ui/WindowFixture.h"
 #include "ui/NuvDlg.h"
 #include "ui/RecordWnd.h"
+#include "ui/SearchDlg.h"
 #include "ui/SearchTexts.h"
 
 namespace {
@@ -62,11 +64,11 @@ protected:
         m_hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
         m_savedDataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
-        dlg.m_fnSeed = [] { return kSeed; };
-        dlg.m_fnSecondsPerShoe = [](const ShoeSettings&) { return kSecondsPerShoe; };
+        seams.seed = kSeed;
+        seams.secondsPerShoe = kSecondsPerShoe;
         // These tests compare the window's search with a search without the out-of-sample
         // check (ResultsWndTest covers the check).
-        dlg.m_nCheckShoes = 0;
+        seams.checkShoes = 0;
     }
     ~SimulationWindow() override {
         if (m_hadDataHome) {
@@ -427,14 +429,38 @@ TEST_F(SimulationWindow, SearchEstimateUsesTheMeasuredSpeed) {
     EXPECT_LT(measured, 0.05);
 }
 
-TEST_F(SimulationWindow, MenuRunsTheSearchWhoseButtonStaysHidden) {
-    prompter.m_bConfirm = false;
+// The menu's search asks for its grid in a dialog of its own, starting from the settings' stops,
+// and leaves the table limits alone; the hidden button keeps them as its radii.
+TEST_F(SimulationWindow, MenuRunsTheSearchOnAGridThePlayerChooses) {
     auto* item = Find<QAction>("actSearch");
     EXPECT_EQ(item->text(), QStringLiteral("寻找最优参数…"));
+    QString estimate, file, tooWide;
+    bool startWhenTooWide = true;
+    CModalAnswer<CSearchDlg> answer([&](CSearchDlg& search) {
+        EXPECT_EQ(FindWidget<QSpinBox>(search, "spinWin")->value(), 29);
+        EXPECT_EQ(FindWidget<QSpinBox>(search, "spinLoss")->value(), 292);
+        FindWidget<QSpinBox>(search, "spinWin")->setValue(2147483647);
+        tooWide = FindWidget<QLabel>(search, "lblEstimate")->text();
+        startWhenTooWide = FindWidget<QPushButton>(search, "btnStart")->isEnabled();
+        FindWidget<QSpinBox>(search, "spinWin")->setValue(29);
+        FindWidget<QSpinBox>(search, "spinWinRadius")->setValue(1);
+        FindWidget<QSpinBox>(search, "spinLossRadius")->setValue(2);
+        FindWidget<QSpinBox>(search, "spinShoes")->setValue(20);
+        estimate = FindWidget<QLabel>(search, "lblEstimate")->text();
+        file = FindWidget<QLabel>(search, "lblFile")->text();
+        FindWidget<QPushButton>(search, "btnStart")->click();
+    });
     item->trigger();
-    ASSERT_EQ(prompter.Count(), 1u);
-    EXPECT_TRUE(prompter.Last().question);
-    EXPECT_EQ(prompter.Last().caption, QStringLiteral("寻找最优参数"));
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Answered(), 20000);
+    EXPECT_TRUE(tooWide.contains(QStringLiteral("32位整数"))) << tooWide.toStdString();
+    EXPECT_FALSE(startWhenTooWide);
+    EXPECT_TRUE(estimate.startsWith(QStringLiteral("共15组参数，总靴数为 300靴")))
+        << estimate.toStdString();
+    EXPECT_TRUE(file.contains(QStringLiteral("最优参数记录表_292_29.ini"))) << file.toStdString();
+    ASSERT_GE(prompter.Count(), 1u);
+    EXPECT_EQ(prompter.Last().caption, QStringLiteral("完成 寻找最优参数"));
+    EXPECT_TRUE(prompter.Last().text.contains(QStringLiteral("盈利点:"))) << prompter.Last().text;
+    EXPECT_EQ(dlg.m_settings, ShoeSettings{}) << "the table limits are not the menu's radii";
     EXPECT_FALSE(Find<QPushButton>("m_btnSearch")->isVisible());
 }
 

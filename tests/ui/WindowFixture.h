@@ -45,5 +45,6 @@ protected:
     }
 
     CRecordingPrompter prompter;
-    CnuvDlg dlg{nullptr, &prompter};
+    CTestSeams seams;
+    CnuvDlg dlg{nullptr, seams.For(&prompter)};
 };

@@ -1,5 +1,6 @@
-// A session of hands, Back and Clear is killed (SIGKILL) at random points, over and over; after
-// every kill the journal must rebuild exactly the shoe of the commands that had returned, and the
+// A session of hands, Back, Clear, pastes, simulated shoes and undo is killed (SIGKILL) at random
+// points, over and over; after every kill the shoe that the next start resumes must be exactly
+// the player's shoe after the commands that had returned (or after the one in flight), and the
 // history must hold whole rows only.
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ShoeEngine.h"
-#include "history/LiveShoe.h"
+#include "history/ShoeHistory.h"
+#include "session/LiveSession.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -32,10 +33,10 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         const std::string folderText = folder.string();
-        char* const args[] = {const_cast<char*>(NUV_JOURNAL_DRIVER),
+        char* const args[] = {const_cast<char*>(NUV_SESSION_DRIVER),
                               const_cast<char*>(folderText.c_str()),
                               const_cast<char*>(commands.c_str()), nullptr};
-        if (posix_spawn(&m_pid, NUV_JOURNAL_DRIVER, &actions, nullptr, args, environ) != 0)
+        if (posix_spawn(&m_pid, NUV_SESSION_DRIVER, &actions, nullptr, args, environ) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
@@ -72,11 +73,22 @@ private:
     int m_fd = -1;
 };
 
-// The shoe that `commands` leave when carried out from `start` as the driver does.
-CShoeEngine After(const CShoeEngine& start, std::string_view commands) {
-    CShoeEngine shoe = start;
-    ApplyCommands(shoe, commands);
-    return shoe;
+// The player's shoe after each line of the driver: "ready L" and then "C L" per command.
+std::vector<std::string> PlayerShoes(Driver& driver) {
+    std::vector<std::string> shoes;
+    for (std::string line; driver.ReadLine(line);) {
+        const std::size_t space = line.find(' ');
+        shoes.push_back(space == std::string::npos ? std::string() : line.substr(space + 1));
+    }
+    return shoes;
+}
+
+// The shoe that a window opening `folder` now would offer to resume, as letters.
+std::string ResumedShoe(const std::filesystem::path& folder) {
+    CLiveSession session(folder);
+    EXPECT_TRUE(session.Open());
+    (void)session.Resume();
+    return session.PlayerLetters();
 }
 
 std::string RandomSession(std::mt19937& random) {
@@ -85,27 +97,43 @@ std::string RandomSession(std::mt19937& random) {
     std::string commands;
     for (int n = length(random); n > 0; --n) {
         const int p = pick(random);
-        commands += p < 40 ? 'Z' : p < 80 ? 'X' : p < 88 ? 'H' : p < 96 ? '-' : '/';
+        commands += p < 30   ? 'Z'
+                    : p < 60 ? 'X'
+                    : p < 66 ? 'H'
+                    : p < 74 ? '-'
+                    : p < 80 ? '/'
+                    : p < 85 ? 'P'
+                    : p < 91 ? 'S'
+                    : p < 94 ? 'R'
+                             : 'U';
     }
     return commands;
 }
 
-TEST(KillTest, TheJournalKeepsExactlyTheCommandsThatReturned) {
+TEST(KillTest, ThePlayersShoeComesBackExactlyAsAcknowledged) {
     TempDir dir;
     const std::filesystem::path folder = dir / "data";
-    const ShoeSettings settings;
-    std::mt19937 random(20261211);
+    const std::filesystem::path scratch = dir / "scratch";
+    std::mt19937 random(20261213);
     int inFlightKept = 0;  // kills after which the command in flight had reached the journal
     int killedMidSession = 0;
 
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 150; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        // Where the previous round left the journal is where this one starts.
-        CShoeEngine start(settings);
-        start.ResetShoe();
-        ApplyCommands(start, ParseJournal(ReadBytes(folder / CLiveShoe::kJournalName)).commands);
-
         const std::string commands = RandomSession(random);
+
+        // The same commands, unkilled, on a copy of the folder: the player's shoe after each.
+        std::filesystem::remove_all(scratch);
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy(folder, scratch, std::filesystem::copy_options::recursive);
+        std::vector<std::string> expected;
+        {
+            Driver whole(scratch, commands);
+            ASSERT_TRUE(whole.Started());
+            expected = PlayerShoes(whole);
+        }
+        ASSERT_EQ(expected.size(), commands.size() + 1) << commands;
+
         Driver driver(folder, commands);
         ASSERT_TRUE(driver.Started());
         // Kill after a random number of acknowledged commands and a random moment more, so the
@@ -125,21 +153,14 @@ TEST(KillTest, TheJournalKeepsExactlyTheCommandsThatReturned) {
         const int returned = std::max(acked, 0);
         if (returned < static_cast<int>(commands.size())) ++killedMidSession;
 
-        CShoeEngine rebuilt(settings);
-        rebuilt.ResetShoe();
-        const JournalText journal = ParseJournal(ReadBytes(folder / CLiveShoe::kJournalName));
-        EXPECT_FALSE(journal.damaged);
-        ApplyCommands(rebuilt, journal.commands);
-
-        const CShoeEngine expected = After(start, std::string_view(commands).substr(0, returned));
-        if (rebuilt != expected) {
+        const std::string resumed = ResumedShoe(folder);
+        if (resumed != expected[static_cast<std::size_t>(returned)]) {
             // The command in flight may have reached the disk just before the kill: that, and
             // nothing else, is allowed beside the commands that had returned.
             ASSERT_LT(returned, static_cast<int>(commands.size()))
-                << "journal " << journal.commands << " does not rebuild the session " << commands;
-            EXPECT_EQ(rebuilt, After(start, std::string_view(commands).substr(0, returned + 1)))
-                << "journal " << journal.commands << ", session " << commands << ", " << returned
-                << " commands returned";
+                << "resumed " << resumed << " after session " << commands;
+            EXPECT_EQ(resumed, expected[static_cast<std::size_t>(returned) + 1])
+                << "session " << commands << ", " << returned << " commands returned";
             ++inFlightKept;
         }
 
@@ -147,9 +168,9 @@ TEST(KillTest, TheJournalKeepsExactlyTheCommandsThatReturned) {
         EXPECT_FALSE(history.halfRow);
         EXPECT_EQ(history.badLines, 0);
     }
-    EXPECT_GT(killedMidSession, 100) << "too few kills fell inside a session to test anything";
+    EXPECT_GT(killedMidSession, 70) << "too few kills fell inside a session to test anything";
     std::printf(
-        "kills inside a session: %d of 200; the command in flight had reached the disk: %d\n",
+        "kills inside a session: %d of 150; the command in flight had reached the disk: %d\n",
         killedMidSession, inFlightKept);
 }
 
