@@ -17,10 +17,6 @@ constexpr int Select(bool c, int yes, int no) {
     return __builtin_expect_with_probability(c, true, 0.5) ? yes : no;
 }
 
-}  // namespace
-
-namespace {
-
 // What the side rules say, relative to the current run: follow it, switch, or pause.
 enum Advice : unsigned char { kFollow = 0, kSwitch = 1, kPause = 2, kAlarmPattern = 4 };
 
