@@ -447,6 +447,7 @@ void CnuvDlg::OnConfigure() {
     }
     // New limits or stop rules may end or reopen the shoe, and change the amounts advised.
     m_shoe.SettingsChanged();
+    RecordChanged();
 }
 
 // --- the random test of the strategy (button "随机测试") ---

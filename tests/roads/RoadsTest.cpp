@@ -51,6 +51,13 @@ TEST(BigRoad, KnownShoes) {
          "BBBBBBBB PPPPPPP B",
          0,
          {"BPB.", "BP..", "BP..", "BP..", "BPPP", "BBB."}},
+        // A tail turned above the bottom row leaves the row below it free: a later run in a
+        // column past the tail goes all the way down.
+        {"a tail above free space below",
+         "BBBBBBBBPPPBBBBBBBPPBBPPPPPP",
+         "BBBBBBBB PPP BBBBBBB PP BB PPPPPP",
+         0,
+         {"BPBPBP", "BPBPBP", "BPB..P", "B.B..P", "B.BBBP", "BBB..P"}},
         // Tails stacked up to the second row: the sixth run turns along the top row, so the
         // seventh starts in the first column whose top is free.
         {"stacked tails push a run past the top-row tail",
