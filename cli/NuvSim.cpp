@@ -5,6 +5,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "cli/BenchCommand.h"
 #include "cli/HistoryCommand.h"
 #include "cli/MergeCommand.h"
 #include "cli/ReplayCommand.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     CSearchCommand search(app);
     CHistoryCommand history(app);
     CMergeCommand merge(app);
+    CBenchCommand bench(app);
 
     try {
         app.parse(argc, argv);
@@ -54,5 +56,6 @@ int main(int argc, char** argv) {
     if (search.Parsed()) status = search.Run();
     if (history.Parsed()) status = history.Run();
     if (merge.Parsed()) status = merge.Run();
+    if (bench.Parsed()) status = bench.Run();
     return FinishOutput(status);
 }

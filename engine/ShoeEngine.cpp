@@ -1,5 +1,6 @@
 #include "engine/ShoeEngine.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -7,229 +8,14 @@
 using Grid = CShoeObserver::Grid;
 using Area = CShoeObserver::Area;
 
-void CShoeEngine::ResetShoe() {
-    m_nYield = m_nWinCycles = m_nDangerCount = m_nScore = m_nHandCount = 0;
-    m_nStake.fill(0);
-    m_ResultCell.fill(CCellRecord{});
-    m_AdviceCell.fill(CCellRecord{});  // entries 0..3 are never written, so they stay empty
-    if (m_pObserver) {
-        for (int i = 0; i < kHands; ++i) {
-            m_pObserver->CellChanged(Grid::Result, i);
-            if (i >= kFirstAdvised) m_pObserver->CellChanged(Grid::Advice, i);
-        }
-    }
-    m_nRunIndex = m_nLastSide = 0;
-    m_nRunLen.fill(0);
-    m_nValueSum = m_nAbsSum = 0;
-    m_nLastBet = m_nPrevBet = -1;
-    m_nCycleStart = m_nWalkNext = kFirstAdvised;
-    m_bWaitWin = m_nLookFrom = 0;
-    AreaChanged(Area::Client);
-}
-
-void CShoeEngine::TrackRun(int side) {
-    if (m_nLastSide == SIDE_NONE) {
-        m_nRunIndex = 0;
-        m_nRunLen[0] = 1;
-    } else {
-        // Written without a branch on the side: in a simulation it is a coin flip.
-        const int newRun = side != m_nLastSide && m_nRunIndex + 1 < kHands;
-        m_nRunIndex += newRun;
-        m_nRunLen[m_nRunIndex] = newRun ? 1 : m_nRunLen[m_nRunIndex] + 1;
-    }
-    m_nLastSide = side;
-}
-
-int CShoeEngine::IsShoeOver() const {
-    const ShoeSettings& s = *m_pSettings;
-    const bool over =
-        m_nDangerCount >= s.m_nDangerous2 || m_nWinCycles >= s.m_nWinStopNum ||
-        m_nHandCount >= kHands || m_nScore >= s.m_nWinStopMoney ||
-        // 64-bit, so that the most negative stop-loss does not overflow
-        static_cast<long long>(m_nScore) <= -static_cast<long long>(s.m_nLossStopMoney);
-    // No stop rule fired: the shoe goes on, whatever the after-stop mode.
-    if (!over) return 0;
-    if (s.m_nAfterWinStop == 1 || s.m_nAfterWinStop == 2) {
-        // A fired rule is held back while the last hand entered was not lost (mode 1: and the
-        // current run is four or longer).
-        const bool notLost = m_nHandCount > 4 && m_nHandCount < kHands &&
-                             m_AdviceCell[m_nHandCount - 1].m_nValue >= 0;
-        if (notLost && (s.m_nAfterWinStop == 2 || m_nRunLen[m_nRunIndex] >= 4)) return 0;
-    }
-    return 1;
-}
-
-void CShoeEngine::EndPendingAdvice() {
-    if (m_nHandCount <= 3 || m_nHandCount >= kHands || !IsShoeOver()) return;
-    CCellRecord& pending = m_AdviceCell[m_nHandCount];
-    // An already empty cell is left alone: repainting it would change nothing on screen.
-    if (pending.m_nSide != SIDE_NONE || pending.m_nValue != 0) {
-        pending.m_nSide = pending.m_nValue = 0;
-        CellChanged(Grid::Advice, m_nHandCount);
-    }
-}
-
-void CShoeEngine::SettingsChanged() {
-    EndPendingAdvice();
-    AreaChanged(Area::AdviceLine);
-    AreaChanged(Area::StatusLine);
-}
-
-int CShoeEngine::RecordHand(int side) {
-    if (IsShoeOver()) {
-        EndPendingAdvice();  // settings changed behind the engine's back may have ended the shoe
-        NotifyShoeOver();
-        return 0;
-    }
-    const int k = m_nHandCount;
-    m_ResultCell[k].m_nSide = side;
-    m_ResultCell[k].m_bShow = 1;
-    CellChanged(Grid::Result, k);
-    if (side == SIDE_BANKER || side == SIDE_PLAYER) {
-        TrackRun(side);
-        if (k > 3) {
-            const int advised = m_AdviceCell[k].m_nSide;
-            if (advised == SIDE_BANKER || advised == SIDE_PLAYER) ++m_nDangerCount;
-        }
-    }
-    SettleAdvice();
-    UpdateScore();
-    AdvanceHand();
-    if (IsShoeOver()) {
-        EndPendingAdvice();
-        if (!m_bSimulating) NotifyShoeOver();
-    }
-    return 1;
-}
-
-void CShoeEngine::SettleAdvice() {
-    const int k = m_nHandCount;
-    if (k <= 3 || k >= kHands) return;
-    const int r = m_ResultCell[k].m_nSide;
-    const int a = m_AdviceCell[k].m_nSide;
-    const int s = m_nStake[k];
-    int v = 0;
-    if (r == SIDE_BANKER || r == SIDE_PLAYER) v = (a == r) ? s : -s;
-    m_AdviceCell[k].ShowValue(v);
-    CellChanged(Grid::Advice, k);
-    if (r != SIDE_BANKER && r != SIDE_PLAYER) m_nStake[k] = 0;
-    AdviceCellAreaChanged(k);
-
-    m_nValueSum += v;
-    m_nAbsSum += std::abs(v);
-    if (m_nStake[k] != 0) {
-        m_nPrevBet = m_nLastBet;
-        m_nLastBet = k;
-    }
-}
-
-void CShoeEngine::UpdateScore() {
-    assert(DerivedStateMatchesCells());
-    m_nScore = m_nHandCount < kFirstAdvised ? 0 : m_nValueSum;
-    m_nYield = (m_nScore == 0 || m_nAbsSum == 0) ? 0 : m_nScore * 100 / m_nAbsSum;
-    if (m_pObserver) m_pObserver->ScoreChanged();
-    AreaChanged(Area::StatusLine);
-}
-
-void CShoeEngine::AdvanceHand() {
-    const int k = m_nHandCount;
-    if (k >= 3 && k <= kHands - 2) {
-        NextStake();
-        int a = AdviseSide();
-        if (k > 3 && m_ResultCell[k].m_nSide == SIDE_TIE) a = m_AdviceCell[k].m_nSide;
-        CCellRecord& next = m_AdviceCell[k + 1];
-        next.ShowValue(0);
-        CellChanged(Grid::Advice, k + 1);
-        next.m_nSide = a;
-        if (a == SIDE_NONE) {
-            next.m_nValue = 0;
-        } else {
-            next.m_bShow = 1;
-        }
-        CellChanged(Grid::Advice, k + 1);
-        if (a == SIDE_PAUSE) m_nStake[k + 1] = 0;
-        AdviceCellAreaChanged(k + 1);
-        AreaChanged(Area::AdviceLine);
-    }
-    if (++m_nHandCount >= kHands) m_nHandCount = kHands;
-}
-
-void CShoeEngine::WalkCycle(int h) {
-    // Two won bets in a row (settled values above 0, zeros between them ignored) close a cycle;
-    // the next cycle starts at the first bet after the pair. Pairs do not overlap.
-    for (; m_nWalkNext <= h - 1; ++m_nWalkNext) {
-        const int v = m_AdviceCell[m_nWalkNext].m_nValue;
-        if (m_nLookFrom != 0 && v != 0) {
-            m_nCycleStart = m_nWalkNext;
-            m_nLookFrom = 0;
-        }
-        if (v > 0) {
-            if (!m_bWaitWin) {
-                m_bWaitWin = 1;
-            } else {
-                m_bWaitWin = 0;
-                m_nLookFrom = m_nWalkNext + 1;
-            }
-        } else if (v < 0) {
-            m_bWaitWin = 0;
-        }
-    }
-    // The look for the next cycle's first bet reaches the hand just entered.
-    if (m_nLookFrom != 0 && h >= m_nLookFrom && m_AdviceCell[h].m_nValue != 0) {
-        m_nCycleStart = h;
-        m_nLookFrom = 0;
-    }
-}
-
-void CShoeEngine::NextStake() {
-    const int h = m_nHandCount;
-    if (h < 3 || h > kHands - 2) return;
-    const int t = h + 1;
-    assert(DerivedStateMatchesCells());
-    WalkCycle(h);
-    const int c = m_nCycleStart;
-    const int a = (m_nLastBet >= c) ? m_nLastBet : -1;
-    const int b = (a >= 0 && m_nPrevBet >= c) ? m_nPrevBet : -1;
-
-    int stake;
-    if (a < 0) {
-        stake = 1;
-    } else if (b < 0) {
-        stake = 2;
-    } else {
-        const int A = m_AdviceCell[a].m_nValue;
-        const int B = m_AdviceCell[b].m_nValue;
-        if (B > 0 && A > 0) {
-            stake = 1;
-            m_nDangerCount = 0;
-            if (m_ResultCell[h].m_nSide != SIDE_TIE && m_AdviceCell[h].m_nSide != SIDE_PAUSE)
-                ++m_nWinCycles;
-        } else if (B < 0 && A > 0) {
-            stake = 2 * A;
-        } else {
-            // Lost twice: recover the last loss; won then lost: recover the net of the two.
-            const long long x = (B < 0) ? std::llabs(A) : std::llabs(static_cast<long long>(A) + B);
-            stake = 1;
-            for (std::size_t j = 0; j < g_nProgression.size(); ++j) {
-                if (x <= g_nProgression[j]) {
-                    // The last entry repeats the one before it, so j + 1 never runs past it in
-                    // practice; guard anyway.
-                    stake = g_nProgression[j + 1 < g_nProgression.size() ? j + 1 : j];
-                    break;
-                }
-            }
-            if (stake > kForcedStop) {
-                // One past the won-cycle limit ends the shoe; at the largest limit the limit
-                // itself does, and one past it would overflow.
-                const int limit = m_pSettings->m_nWinStopNum;
-                m_nWinCycles = limit < INT32_MAX ? limit + 1 : limit;
-            }
-        }
-    }
-    m_nStake[t] = stake > kStakeCap ? kStakeCap : stake;
-}
-
 namespace {
+
+// `yes` when `c`, else `no`. The pipeline's choices on won or lost, bet or pause are coin flips
+// to the processor: marked so, the compiler picks a conditional move instead of a branch that it
+// would mispredict half the time.
+constexpr int Select(bool c, int yes, int no) {
+    return __builtin_expect_with_probability(c, true, 0.5) ? yes : no;
+}
 
 // What the side rules say, relative to the current run: follow it, switch, or pause.
 enum Advice : unsigned char { kFollow = 0, kSwitch = 1, kPause = 2, kAlarmPattern = 4 };
@@ -276,8 +62,16 @@ constexpr unsigned char AdviceRules(int k, int L0, int L1, int L2, int L3, int L
 // simulations a chain of unpredictable branches per hand.
 constexpr int kK = 5, kL0 = 5, kL1 = 4, kL2 = 3, kL3 = 3, kL4 = 3;
 
+// The clamped run index and run lengths as one number, the run code, from 0 to kRunCodes - 1.
+constexpr int kRunCodes = kK * kL0 * kL1 * kL2 * kL3 * kL4;
+constexpr int RunCode(int k, int L0, int L1, int L2, int L3, int L4) {
+    return ((((k * kL0 + L0) * kL1 + L1) * kL2 + L2) * kL3 + L3) * kL4 + L4;
+}
+// The run code of a shoe whose first banker or player hand was just entered.
+constexpr int kFirstRunCode = RunCode(0, 1, 0, 0, 0, 0);
+
 constexpr int AdviceIndex(int k, int L0, int L1, int L2, int L3, int L4, bool early) {
-    return ((((((k * kL0 + L0) * kL1 + L1) * kL2 + L2) * kL3 + L3) * kL4 + L4) * 2) + early;
+    return RunCode(k, L0, L1, L2, L3, L4) * 2 + early;
 }
 
 constexpr auto kAdviceTable = [] {
@@ -298,23 +92,312 @@ constexpr int Clamp(int value, int most) {
     return value < most ? value : most;
 }
 
+// The run code after a hand: kNextRunCode[code * 2 + 1] when the hand starts a new run,
+// [code * 2] when it lengthens the current one. A hand then moves the code by one lookup
+// instead of clamping five run lengths again.
+constexpr auto kNextRunCode = [] {
+    std::array<std::uint16_t, kRunCodes * 2> table{};
+    for (int k = 0; k < kK; ++k)
+        for (int L0 = 0; L0 < kL0; ++L0)
+            for (int L1 = 0; L1 < kL1; ++L1)
+                for (int L2 = 0; L2 < kL2; ++L2)
+                    for (int L3 = 0; L3 < kL3; ++L3)
+                        for (int L4 = 0; L4 < kL4; ++L4) {
+                            const int code = RunCode(k, L0, L1, L2, L3, L4);
+                            table[code * 2] = static_cast<std::uint16_t>(
+                                RunCode(k, Clamp(L0 + 1, kL0 - 1), L1, L2, L3, L4));
+                            table[code * 2 + 1] = static_cast<std::uint16_t>(
+                                RunCode(Clamp(k + 1, kK - 1), 1, Clamp(L0, kL1 - 1),
+                                        Clamp(L1, kL2 - 1), Clamp(L2, kL3 - 1), L3));
+                        }
+    return table;
+}();
+
 }  // namespace
+
+void CShoeEngine::ResetShoe() {
+    m_nYield = m_nWinCycles = m_nDangerCount = m_nScore = m_nHandCount = 0;
+    m_nStake.fill(0);
+    m_ResultCell.fill(CCellRecord{});
+    m_AdviceCell.fill(CCellRecord{});  // entries 0..3 are never written, so they stay empty
+    if (m_pObserver) {
+        for (int i = 0; i < kHands; ++i) {
+            m_pObserver->CellChanged(Grid::Result, i);
+            if (i >= kFirstAdvised) m_pObserver->CellChanged(Grid::Advice, i);
+        }
+    }
+    m_nRunIndex = m_nLastSide = m_nRunCode = 0;
+    m_nRunLen.fill(0);
+    m_nValueSum = m_nAbsSum = 0;
+    m_nLastBet = m_nPrevBet = -1;
+    m_nCycleStart = m_nWalkNext = kFirstAdvised;
+    m_bWaitWin = m_nLookFrom = 0;
+    AreaChanged(Area::Client);
+}
+
+void CShoeEngine::TrackRun(int side) {
+    if (m_nLastSide == SIDE_NONE) {
+        m_nRunIndex = 0;
+        m_nRunLen[0] = 1;
+        m_nRunCode = kFirstRunCode;
+    } else {
+        // Written without a branch on the side: in a simulation it is a coin flip.
+        const int newRun = (side != m_nLastSide) & (m_nRunIndex + 1 < kHands);
+        m_nRunIndex += newRun;
+        m_nRunLen[m_nRunIndex] = Select(newRun, 1, m_nRunLen[m_nRunIndex] + 1);
+        m_nRunCode = kNextRunCode[m_nRunCode * 2 + newRun];
+    }
+    m_nLastSide = side;
+}
+
+int CShoeEngine::RunCodeOfRecord() const {
+    const int k = m_nRunIndex;
+    auto L = [&](int back, int most) { return k >= back ? Clamp(m_nRunLen[k - back], most) : 0; };
+    return RunCode(Clamp(k, kK - 1), L(0, kL0 - 1), L(1, kL1 - 1), L(2, kL2 - 1), L(3, kL3 - 1),
+                   L(4, kL4 - 1));
+}
+
+int CShoeEngine::IsShoeOver() const {
+    const ShoeSettings& s = *m_pSettings;
+    const bool over =
+        (m_nDangerCount >= s.m_nDangerous2) | (m_nWinCycles >= s.m_nWinStopNum) |
+        (m_nHandCount >= kHands) | (m_nScore >= s.m_nWinStopMoney) |
+        // 64-bit, so that the most negative stop-loss does not overflow
+        (static_cast<long long>(m_nScore) <= -static_cast<long long>(s.m_nLossStopMoney));
+    // No stop rule fired: the shoe goes on, whatever the after-stop mode.
+    if (!over) return 0;
+    if (s.m_nAfterWinStop == 1 || s.m_nAfterWinStop == 2) {
+        // A fired rule is held back while the last hand entered was not lost (mode 1: and the
+        // current run is four or longer).
+        const bool notLost = m_nHandCount > 4 && m_nHandCount < kHands &&
+                             m_AdviceCell[m_nHandCount - 1].m_nValue >= 0;
+        if (notLost && (s.m_nAfterWinStop == 2 || m_nRunLen[m_nRunIndex] >= 4)) return 0;
+    }
+    return 1;
+}
+
+template <bool kWatched>
+void CShoeEngine::EndPendingAdvice() {
+    if (m_nHandCount <= 3 || m_nHandCount >= kHands) return;
+    CCellRecord& pending = m_AdviceCell[m_nHandCount];
+    // An already empty cell is left alone: repainting it would change nothing on screen.
+    if (pending.m_nSide != SIDE_NONE || pending.m_nValue != 0) {
+        pending.m_nSide = pending.m_nValue = 0;
+        if constexpr (kWatched) CellChanged(Grid::Advice, m_nHandCount);
+    }
+}
+
+void CShoeEngine::SettingsChanged() {
+    if (IsShoeOver()) EndPendingAdvice<true>();
+    AreaChanged(Area::AdviceLine);
+    AreaChanged(Area::StatusLine);
+}
+
+int CShoeEngine::RecordHand(int side) {
+    if (IsShoeOver()) {
+        EndPendingAdvice<true>();  // settings changed behind the engine's back may have ended it
+        NotifyShoeOver();
+        return 0;
+    }
+    if (EnterHand<true>(side) && !m_bSimulating) NotifyShoeOver();
+    return 1;
+}
+
+// Flattened: the whole hand in one function, the rule steps inlined.
+[[gnu::flatten]] int CShoeEngine::SimulateHand(int side) {
+    return EnterHand<false>(side);
+}
+
+template <bool kWatched>
+int CShoeEngine::EnterHand(int side) {
+    const int k = m_nHandCount;
+    m_ResultCell[k].m_nSide = side;
+    m_ResultCell[k].m_bShow = 1;
+    if constexpr (kWatched) CellChanged(Grid::Result, k);
+    if (side == SIDE_BANKER || side == SIDE_PLAYER) {
+        TrackRun(side);
+        // A bet advised for this hand counts towards the danger count; a pause does not.
+        const int advised = m_AdviceCell[k].m_nSide;
+        m_nDangerCount += (k > 3) & ((advised == SIDE_BANKER) | (advised == SIDE_PLAYER));
+    }
+    Settle<kWatched>();
+    Score<kWatched>();
+    Advance<kWatched>();
+    const int over = IsShoeOver();
+    if (over) EndPendingAdvice<kWatched>();
+    return over;
+}
+
+void CShoeEngine::SettleAdvice() {
+    Settle<true>();
+}
+
+void CShoeEngine::UpdateScore() {
+    Score<true>();
+}
+
+void CShoeEngine::AdvanceHand() {
+    Advance<true>();
+}
+
+// The steps below run once per hand of every simulated shoe on facts that are coin flips to the
+// processor (won or lost, bet or pause), so they choose by selects and arithmetic, not branches.
+
+template <bool kWatched>
+void CShoeEngine::Settle() {
+    const int k = m_nHandCount;
+    if (k <= 3 || k >= kHands) return;
+    const int r = m_ResultCell[k].m_nSide;
+    const int a = m_AdviceCell[k].m_nSide;
+    // A tie settles nothing and returns the stake.
+    const int decided = (r == SIDE_BANKER) | (r == SIDE_PLAYER);
+    const int stake = m_nStake[k] * decided;
+    const int v = Select(a == r, stake, -stake);
+    m_AdviceCell[k].ShowValue(v);
+    m_nStake[k] = stake;
+    if constexpr (kWatched) {
+        CellChanged(Grid::Advice, k);
+        AdviceCellAreaChanged(k);
+    }
+    m_nValueSum += v;
+    m_nAbsSum += Select(v < 0, -v, v);
+    const bool bet = stake != 0;
+    m_nPrevBet = Select(bet, m_nLastBet, m_nPrevBet);
+    m_nLastBet = Select(bet, k, m_nLastBet);
+}
+
+template <bool kWatched>
+void CShoeEngine::Score() {
+    assert(DerivedStateMatchesCells());
+    m_nScore = m_nHandCount < kFirstAdvised ? 0 : m_nValueSum;
+    if constexpr (kWatched) {
+        UpdateYield();
+        if (m_pObserver) m_pObserver->ScoreChanged();
+        AreaChanged(Area::StatusLine);
+    }
+}
+
+template <bool kWatched>
+void CShoeEngine::Advance() {
+    const int k = m_nHandCount;
+    if (k >= 3 && k <= kHands - 2) {
+        NextStake();
+        // After a tie the advice of the tie hand stands.
+        const int ruled = AdviseSide();
+        const int a =
+            Select((k > 3) & (m_ResultCell[k].m_nSide == SIDE_TIE), m_AdviceCell[k].m_nSide, ruled);
+        m_AdviceCell[k + 1] = CCellRecord{1, 0, a};
+        m_nStake[k + 1] = Select(a == SIDE_PAUSE, 0, m_nStake[k + 1]);
+        if constexpr (kWatched) {
+            // One notice for the cleared value and one for the side, as the window expects.
+            CellChanged(Grid::Advice, k + 1);
+            CellChanged(Grid::Advice, k + 1);
+            AdviceCellAreaChanged(k + 1);
+            AreaChanged(Area::AdviceLine);
+        }
+    }
+    if (++m_nHandCount >= kHands) m_nHandCount = kHands;
+}
+
+void CShoeEngine::WalkCycle(int h) {
+    // Two won bets in a row (settled values above 0, zeros between them ignored) close a cycle;
+    // the next cycle starts at the first bet after the pair. Pairs do not overlap.
+    for (; m_nWalkNext <= h - 1; ++m_nWalkNext) {
+        const int w = m_nWalkNext;
+        const int v = m_AdviceCell[w].m_nValue;
+        const bool starts = (m_nLookFrom != 0) & (v != 0);
+        m_nCycleStart = Select(starts, w, m_nCycleStart);
+        m_nLookFrom = Select(starts, 0, m_nLookFrom);
+        const bool won = v > 0;
+        m_nLookFrom = Select(won & (m_bWaitWin != 0), w + 1, m_nLookFrom);
+        // A win starts a pair or closes it, a loss breaks it, a pause leaves it.
+        m_bWaitWin = (won & !m_bWaitWin) | ((v == 0) & (m_bWaitWin != 0));
+    }
+    // The look for the next cycle's first bet reaches the hand just entered.
+    const bool starts = (m_nLookFrom != 0) & (h >= m_nLookFrom) & (m_AdviceCell[h].m_nValue != 0);
+    m_nCycleStart = Select(starts, h, m_nCycleStart);
+    m_nLookFrom = Select(starts, 0, m_nLookFrom);
+}
+
+namespace {
+
+// The progression's stake for recovering a loss of x units, x from 0 to kRecoverMost: the entry
+// after the first entry that is x or more, or 1 when none is (x above the largest entry). Built
+// once from the progression, so a hand looks it up instead of searching it.
+constexpr int kRecoverMost = g_nProgression.back() + 1;
+constexpr auto kRecoverStake = [] {
+    std::array<std::uint16_t, kRecoverMost + 1> table{};
+    for (int x = 0; x <= kRecoverMost; ++x) {
+        int stake = 1;
+        for (std::size_t j = 0; j < g_nProgression.size(); ++j) {
+            if (x <= g_nProgression[j]) {
+                // The last entry repeats the one before it, so j + 1 never runs past it in
+                // practice; guard anyway.
+                stake = g_nProgression[j + 1 < g_nProgression.size() ? j + 1 : j];
+                break;
+            }
+        }
+        table[x] = static_cast<std::uint16_t>(stake);
+    }
+    return table;
+}();
+
+}  // namespace
+
+void CShoeEngine::NextStake() {
+    const int h = m_nHandCount;
+    if (h < 3 || h > kHands - 2) return;
+    const int t = h + 1;
+    assert(DerivedStateMatchesCells());
+    WalkCycle(h);
+    // The last two bets of the current cycle, A the later: the earlier bet comes before the later
+    // one, so having it implies having both.
+    const bool hasA = m_nLastBet >= m_nCycleStart;
+    const bool hasB = m_nPrevBet >= m_nCycleStart;
+    const int A = m_AdviceCell[Select(hasA, m_nLastBet, 0)].m_nValue;
+    const int B = m_AdviceCell[Select(hasB, m_nPrevBet, 0)].m_nValue;
+    const bool wonBoth = (A > 0) & (B > 0);
+    const bool wonAfterLoss = (A > 0) & (B < 0);
+    // Lost twice: recover the last loss; won then lost: recover the net of the two.
+    const long long x = std::llabs(static_cast<long long>(A) + (B < 0 ? 0 : B));
+    const int recover = kRecoverStake[x < kRecoverMost ? x : kRecoverMost];
+
+    // Capped first: twice a value written straight into a cell could overflow.
+    const int doubled = 2 * std::clamp(A, 0, kStakeCap);
+    int stake = Select(wonAfterLoss, doubled, recover);
+    stake = Select(wonBoth, 1, stake);
+    stake = Select(hasB, stake, 2);
+    stake = Select(hasA, stake, 1);
+
+    // Two won bets close the cycle: the danger count starts again, and the cycle counts as won
+    // unless the hand just entered was a tie or a pause.
+    const bool closes = hasB & wonBoth;
+    m_nDangerCount = Select(closes, 0, m_nDangerCount);
+    m_nWinCycles +=
+        closes & (m_ResultCell[h].m_nSide != SIDE_TIE) & (m_AdviceCell[h].m_nSide != SIDE_PAUSE);
+    if (hasB & !wonBoth & !wonAfterLoss & (recover > kForcedStop)) {
+        // One past the won-cycle limit ends the shoe; at the largest limit the limit itself does,
+        // and one past it would overflow.
+        const int limit = m_pSettings->m_nWinStopNum;
+        m_nWinCycles = limit < INT32_MAX ? limit + 1 : limit;
+    }
+    m_nStake[t] = stake > kStakeCap ? kStakeCap : stake;
+}
 
 int CShoeEngine::AdviseSide() const {
     const int h = m_nHandCount;
     const int k = m_nRunIndex;
     if (k < 0 || h < 3 || h > kHands) return SIDE_NONE;  // out of range: no advice at all
-    auto L = [&](int back, int most) { return k >= back ? Clamp(m_nRunLen[k - back], most) : 0; };
-    const unsigned char advice =
-        kAdviceTable[AdviceIndex(Clamp(k, kK - 1), L(0, kL0 - 1), L(1, kL1 - 1), L(2, kL2 - 1),
-                                 L(3, kL3 - 1), L(4, kL4 - 1), h < 7)];
-    if ((advice & 3) == kPause) return SIDE_PAUSE;
+    assert(m_nRunCode == RunCodeOfRecord());
+    const unsigned char advice = kAdviceTable[m_nRunCode * 2 + (h < 7)];
     // The alarm is on from m_nDangerous1 bets since the last won cycle; it turns banker and
     // player over on the patterns (a) to (d) and leaves a pause alone.
-    const bool alarm = (advice & kAlarmPattern) && m_nDangerCount >= m_pSettings->m_nDangerous1;
+    const bool alarm =
+        ((advice & kAlarmPattern) != 0) & (m_nDangerCount >= m_pSettings->m_nDangerous1);
     const bool other = ((advice & 3) == kSwitch) != alarm;
     const int S = m_nLastSide;
-    return other ? (S == SIDE_BANKER ? SIDE_PLAYER : SIDE_BANKER) : S;
+    const int side = Select(other, Select(S == SIDE_BANKER, SIDE_PLAYER, SIDE_BANKER), S);
+    return Select((advice & 3) == kPause, SIDE_PAUSE, side);
 }
 
 std::string CShoeEngine::ResultLetters(int count) const {
@@ -389,6 +472,7 @@ void CShoeEngine::RebuildDerivedState() {
     }
     m_nCycleStart = m_nWalkNext = kFirstAdvised;
     m_bWaitWin = m_nLookFrom = 0;
+    m_nRunCode = RunCodeOfRecord();
 }
 
 bool CShoeEngine::DerivedStateMatchesCells() const {

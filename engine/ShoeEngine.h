@@ -56,6 +56,24 @@ public:
     void UpdateScore();
     void AdvanceHand();
 
+    // --- simulation ---
+    // Plays a simulated shoe from a reset: enters the results `deal()` gives (SIDE_BANKER,
+    // SIDE_PLAYER or SIDE_TIE; SIDE_NONE when it has no more) until the shoe is over. The record
+    // ends exactly as RecordHand with m_bSimulating set leaves it; the hands skip only what no
+    // simulation reads: the observer's notices and the yield, worked out once at the end.
+    template <class Deal>
+    void SimulateShoe(Deal&& deal) {
+        m_bSimulating = 1;
+        ResetShoe();
+        if (!IsShoeOver()) {
+            for (int side = deal(); side != SIDE_NONE && !SimulateHand(side); side = deal()) {
+            }
+        }
+        UpdateYield();
+    }
+    // One hand of SimulateShoe on a shoe that is not over; 1 when the shoe is over after it.
+    int SimulateHand(int side);
+
     // --- betting strategy (for the hand after m_nHandCount) ---
     void NextStake();
     int AdviseSide() const;
@@ -82,8 +100,9 @@ public:
     // unit less the commission, or 0 when the score is below one unit.
     std::int64_t WonAmount() const;
 
-    // Recomputes the running sums and the cycle walk from the cells. Needed only after the
-    // record's members were written directly (as tests do); the pipeline keeps them current.
+    // Recomputes the running sums, the cycle walk and the run code from the cells and runs.
+    // Needed only after the record's members were written directly (as tests do); the pipeline
+    // keeps them current.
     void RebuildDerivedState();
 
     bool operator==(const CShoeEngine&) const = default;
@@ -115,14 +134,30 @@ private:
     void NotifyShoeOver() {
         if (m_pObserver) m_pObserver->ShoeOver();
     }
-    // Empties the pending advice cell when the shoe is over, so nothing is advised after its end.
+    // The pipeline of one hand on a shoe that is not over; 1 when the shoe is over after it.
+    // kWatched: tell the observer and keep the yield, as the window needs; a simulation needs
+    // neither.
+    template <bool kWatched>
+    int EnterHand(int side);
+    template <bool kWatched>
+    void Settle();
+    template <bool kWatched>
+    void Score();
+    template <bool kWatched>
+    void Advance();
+    template <bool kWatched>
     void EndPendingAdvice();
+    void UpdateYield() {
+        m_nYield = (m_nScore == 0 || m_nAbsSum == 0) ? 0 : m_nScore * 100 / m_nAbsSum;
+    }
     // Moves the cycle walk forward to hand h (the hand just entered).
     void WalkCycle(int h);
     // True when the running sums and the last two bets are what RebuildDerivedState would find
     // in the cells. Asserted where they are used, so a record written around the pipeline shows
     // at once in a debug build.
     bool DerivedStateMatchesCells() const;
+    // The run code of m_nRunIndex and m_nRunLen, worked out from them.
+    int RunCodeOfRecord() const;
 
     const ShoeSettings* m_pSettings;
     CShoeObserver* m_pObserver;
@@ -137,4 +172,5 @@ private:
     int m_nWalkNext = kFirstAdvised;    // next settled hand for the won-pair walk
     int m_bWaitWin = 0;                 // the walk has seen one won bet of a pair
     int m_nLookFrom = 0;  // after a won pair: first hand that may start the next cycle; 0 none
+    int m_nRunCode = 0;   // the run index and lengths as the side rules read them (clamped)
 };

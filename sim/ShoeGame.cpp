@@ -10,17 +10,16 @@
 
 namespace {
 
-// The money and the results of the shoe in `engine`, read from its record once the shoe is over.
+// The money of the shoe in `engine`, read from its record once the shoe is over.
 // Every hand's advice cell and stake still hold what the advice line showed before the hand was
 // entered: only the pending cell after the last hand is cleared, and a tie's stake, which the
 // tie returns anyway. Counting afterwards keeps the hand loop as short as the coin game's.
-ShoeOutcome CountTable(const CShoeEngine& engine) {
+// `results` holds the hands by result, indexed by side code.
+ShoeOutcome CountTable(const CShoeEngine& engine, const std::array<int, 4>& results) {
     const std::int64_t unit = engine.BaseUnit();
     const std::int64_t minimum = engine.Settings().m_nXXLimitMoney;
     const int n = engine.m_nHandCount;
     ShoeOutcome outcome;
-    std::array<int, 4> results{};  // by side code; results are 1 to 3, the mask keeps it so
-    for (int i = 0; i < n; ++i) ++results[engine.m_ResultCell[i].m_nSide & 3];
     if (minimum >= 0 && unit >= 0) {
         // No bet is ever cut to zero, and the two halves of a split differ by the advised amount,
         // so a hand wins or loses its settled units x the base unit, less the commission on a
@@ -52,18 +51,17 @@ ShoeOutcome CountTable(const CShoeEngine& engine) {
 }
 
 // Plays the results that `deal` hands out (a side code, SIDE_NONE when it has no more) into a
-// freshly reset engine until they run out or the shoe is over, then counts the table. `deal` is
-// only asked while the shoe goes on.
+// freshly reset engine until they run out or the shoe is over, counting them as they come, then
+// counts the table. `deal` is only asked while the shoe goes on.
 template <class Deal>
 ShoeOutcome PlayAtTable(CShoeEngine& engine, Deal&& deal) {
-    engine.m_bSimulating = 1;
-    engine.ResetShoe();
-    while (!engine.IsShoeOver()) {
-        const int winner = deal();
-        if (winner == SIDE_NONE) break;
-        engine.RecordHand(winner);
-    }
-    return CountTable(engine);
+    std::array<int, 4> results{};  // by side code; results are 0 to 3, the mask keeps it so
+    engine.SimulateShoe([&] {
+        const int side = deal();
+        ++results[side & 3];
+        return side;
+    });
+    return CountTable(engine, results);
 }
 
 }  // namespace
@@ -89,14 +87,12 @@ BetSettlement SettleBets(const TableBets& bets, int winner) {
 ShoeOutcome PlayCoinShoe(CShoeEngine& engine, std::uint64_t seed, std::int64_t run,
                          std::int64_t shoe) {
     CShoeRandom coin(seed, run, shoe);
-    engine.m_bSimulating = 1;
-    engine.ResetShoe();
     int banker = 0;
-    while (!engine.IsShoeOver()) {
+    engine.SimulateShoe([&] {
         const int side = coin.NextSide();
         banker += side == SIDE_BANKER;
-        engine.RecordHand(side);
-    }
+        return side;
+    });
     ShoeOutcome outcome;
     outcome.score = engine.m_nScore;
     outcome.netCents = std::int64_t{engine.m_nScore} * engine.BaseUnit() * 100;

@@ -73,6 +73,60 @@ TEST(Property, IncrementalMatchesLiteralAndBackUndoesOneHand) {
     }
 }
 
+// The simulation's hands skip the observer and the yield but decide exactly as RecordHand, which
+// the test above holds to the literal rules: random shoes with ties under random and edge
+// settings, each after-stop mode in turn, compared at every hand (the yield at the end).
+TEST(Property, SimulatedShoeMatchesRecordHandAtEveryHand) {
+    std::mt19937 rng(28);
+    int hands = 0;
+    for (int shoe = 0; shoe < 3000; ++shoe) {
+        ShoeSettings s = shoe % 5 == 0   ? ShoeSettings{}
+                         : shoe % 2 == 0 ? RandomEdgeSettings(rng)
+                                         : RandomSettings(rng);
+        s.m_nAfterWinStop = shoe % 3;
+        SCOPED_TRACE("shoe " + std::to_string(shoe));
+        CShoeEngine watched(s);
+        watched.m_bSimulating = 1;
+        watched.ResetShoe();
+        CShoeEngine simulated = watched;
+        std::vector<int> sides;
+        while (!watched.IsShoeOver()) {
+            const int r = std::uniform_int_distribution<int>(0, 9)(rng);
+            const int side = r < 1 ? SIDE_TIE : r < 5 ? SIDE_BANKER : SIDE_PLAYER;
+            const CShoeEngine before = watched;
+            ASSERT_EQ(watched.RecordHand(side), 1);
+            CheckAgainstLiteral(before, watched, side);
+            ASSERT_EQ(simulated.SimulateHand(side), watched.IsShoeOver());
+            CShoeEngine withYield = simulated;
+            withYield.m_nYield = watched.m_nYield;
+            ASSERT_TRUE(withYield == watched) << "hand " << watched.m_nHandCount;
+            sides.push_back(side);
+            ++hands;
+        }
+        // The whole shoe through SimulateShoe: the same record, the yield included, and the
+        // deal is asked for exactly the hands the shoe had.
+        CShoeEngine whole(s);
+        std::size_t dealt = 0;
+        whole.SimulateShoe([&] { return dealt < sides.size() ? sides[dealt++] : 900; });
+        EXPECT_EQ(dealt, sides.size());
+        ASSERT_TRUE(whole == watched);
+    }
+    EXPECT_GT(hands, 50000);
+}
+
+// A deal that runs out ends the simulated shoe where it stands.
+TEST(SimulateShoe, EndsWhenTheDealRunsOut) {
+    ShoeSettings s = NoStops();
+    CShoeEngine e(s);
+    int left = 10;
+    e.SimulateShoe([&] { return left-- > 0 ? SIDE_BANKER : static_cast<int>(SIDE_NONE); });
+    CShoeEngine expected(s);
+    expected.m_bSimulating = 1;
+    Play(expected, "BBBBBBBBBB");
+    EXPECT_EQ(e, expected);
+    EXPECT_EQ(left, -1);  // asked once more, and no more after SIDE_NONE
+}
+
 // Back replays with the settings as they are now: a stricter win-stop ends the replay early.
 TEST(Back, StricterSettingsEndReplayEarly) {
     ShoeSettings s;
