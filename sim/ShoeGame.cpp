@@ -10,12 +10,11 @@
 
 namespace {
 
-// The money of the shoe in `engine`, read from its record once the shoe is over.
-// Every hand's advice cell and stake still hold what the advice line showed before the hand was
-// entered: only the pending cell after the last hand is cleared, and a tie's stake, which the
-// tie returns anyway. Counting afterwards keeps the hand loop as short as the coin game's.
-// `results` holds the hands by result, indexed by side code.
-ShoeOutcome CountTable(const CShoeEngine& engine, const std::array<int, 4>& results) {
+// The money of the shoe in `engine` once it is over. `results` holds the hands by result, indexed
+// by side code; `bankerWon` the banker bets (cents / 100) of the hands that banker won, counted as
+// they were dealt.
+ShoeOutcome CountTable(const CShoeEngine& engine, const std::array<int, 4>& results,
+                       std::int64_t bankerWon) {
     const std::int64_t unit = engine.BaseUnit();
     const std::int64_t minimum = engine.Settings().m_nXXLimitMoney;
     const int n = engine.m_nHandCount;
@@ -24,16 +23,12 @@ ShoeOutcome CountTable(const CShoeEngine& engine, const std::array<int, 4>& resu
         // No bet is ever cut to zero, and the two halves of a split differ by the advised amount,
         // so a hand wins or loses its settled units x the base unit, less the commission on a
         // winning banker bet.
-        // Banker bets added up by the result of their hand: indexing, where a test of the result
-        // would become a mispredicted branch.
-        std::array<std::int64_t, 4> onBankerBy{};
-        for (int i = CShoeEngine::kFirstAdvised; i < n; ++i) {
-            onBankerBy[engine.m_ResultCell[i].m_nSide & 3] +=
-                BetsOf(engine.m_AdviceCell[i].m_nSide, engine.m_nStake[i], unit, minimum).banker;
-        }
-        outcome.commissionCents = 5 * onBankerBy[SIDE_BANKER];
+        outcome.commissionCents = 5 * bankerWon;
         outcome.netCents = engine.m_nScore * unit * 100 - outcome.commissionCents;
     } else {
+        // Every hand's advice cell and stake still hold what the advice line showed before the
+        // hand was entered: only the pending cell after the last hand is cleared, and a tie's
+        // stake, which the tie returns anyway.
         for (int i = 0; i < n; ++i) {
             const BetSettlement money = SettleBets(
                 BetsOf(engine.m_AdviceCell[i].m_nSide, engine.m_nStake[i], unit, minimum),
@@ -51,17 +46,26 @@ ShoeOutcome CountTable(const CShoeEngine& engine, const std::array<int, 4>& resu
 }
 
 // Plays the results that `deal` hands out (a side code, SIDE_NONE when it has no more) into a
-// freshly reset engine until they run out or the shoe is over, counting them as they come, then
-// counts the table. `deal` is only asked while the shoe goes on.
+// freshly reset engine until they run out or the shoe is over, counting them and the banker bets
+// they win as they come, then counts the table. `deal` is only asked while the shoe goes on, so
+// the hand about to be entered is m_nHandCount, and its advice and stake are the ones it is
+// played with. The bet is added through the result as an index, not a test of it: a test would
+// become a mispredicted branch.
 template <class Deal>
 ShoeOutcome PlayAtTable(CShoeEngine& engine, Deal&& deal) {
+    const std::int64_t unit = engine.BaseUnit();
+    const std::int64_t minimum = engine.Settings().m_nXXLimitMoney;
     std::array<int, 4> results{};  // by side code; results are 0 to 3, the mask keeps it so
+    std::array<std::int64_t, 4> onBankerBy{};
     engine.SimulateShoe([&] {
         const int side = deal();
+        const int k = engine.m_nHandCount;
         ++results[side & 3];
+        onBankerBy[side & 3] +=
+            BetsOf(engine.m_AdviceCell[k].m_nSide, engine.m_nStake[k], unit, minimum).banker;
         return side;
     });
-    return CountTable(engine, results);
+    return CountTable(engine, results, onBankerBy[SIDE_BANKER]);
 }
 
 }  // namespace
