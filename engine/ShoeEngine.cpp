@@ -252,7 +252,8 @@ void CShoeEngine::Settle() {
     // A tie settles nothing and returns the stake.
     const int decided = (r == SIDE_BANKER) | (r == SIDE_PLAYER);
     const int stake = m_nStake[k] * decided;
-    const int v = Select(a == r, stake, -stake);
+    // Won or lost is a coin flip: a sign by arithmetic, where a select became a branch.
+    const int v = stake * (2 * static_cast<int>(a == r) - 1);
     m_AdviceCell[k].ShowValue(v);
     m_nStake[k] = stake;
     if constexpr (kWatched) {
