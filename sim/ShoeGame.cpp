@@ -10,11 +10,16 @@
 
 namespace {
 
+// What the table needs of the hands that banker won, counted as they are dealt.
+struct BankerWins {
+    std::int64_t bankerStakes = 0;  // units advised on banker
+    std::int64_t splits = 0;        // bets on either side whose amount was below the table minimum
+};
+
 // The money of the shoe in `engine` once it is over. `results` holds the hands by result, indexed
-// by side code; `bankerWon` the banker bets (cents / 100) of the hands that banker won, counted as
-// they were dealt.
+// by side code.
 ShoeOutcome CountTable(const CShoeEngine& engine, const std::array<int, 4>& results,
-                       std::int64_t bankerWon) {
+                       const BankerWins& won) {
     const std::int64_t unit = engine.BaseUnit();
     const std::int64_t minimum = engine.Settings().m_nXXLimitMoney;
     const int n = engine.m_nHandCount;
@@ -22,8 +27,10 @@ ShoeOutcome CountTable(const CShoeEngine& engine, const std::array<int, 4>& resu
     if (minimum >= 0 && unit >= 0) {
         // No bet is ever cut to zero, and the two halves of a split differ by the advised amount,
         // so a hand wins or loses its settled units x the base unit, less the commission on a
-        // winning banker bet.
-        outcome.commissionCents = 5 * bankerWon;
+        // winning banker bet. With both limits at least 0 the banker bet of a hand (BetsOf) is
+        // its stake x unit when banker is advised, plus the table minimum when that amount was
+        // below it and either side is advised.
+        outcome.commissionCents = 5 * (won.bankerStakes * unit + won.splits * minimum);
         outcome.netCents = engine.m_nScore * unit * 100 - outcome.commissionCents;
     } else {
         // Every hand's advice cell and stake still hold what the advice line showed before the
@@ -46,26 +53,29 @@ ShoeOutcome CountTable(const CShoeEngine& engine, const std::array<int, 4>& resu
 }
 
 // Plays the results that `deal` hands out (a side code, SIDE_NONE when it has no more) into a
-// freshly reset engine until they run out or the shoe is over, counting them and the banker bets
-// they win as they come, then counts the table. `deal` is only asked while the shoe goes on, so
-// the hand about to be entered is m_nHandCount, and its advice and stake are the ones it is
-// played with. The bet is added through the result as an index, not a test of it: a test would
-// become a mispredicted branch.
+// freshly reset engine until they run out or the shoe is over, counting them and what banker's
+// wins take as they come, then counts the table. `deal` is only asked while the shoe goes on, so
+// the hand about to be entered is m_nHandCount, with the advice and the stake it is played with.
+// Flags multiply, where tests of the result would become mispredicted branches.
 template <class Deal>
 ShoeOutcome PlayAtTable(CShoeEngine& engine, Deal&& deal) {
     const std::int64_t unit = engine.BaseUnit();
     const std::int64_t minimum = engine.Settings().m_nXXLimitMoney;
     std::array<int, 4> results{};  // by side code; results are 0 to 3, the mask keeps it so
-    std::array<std::int64_t, 4> onBankerBy{};
+    BankerWins won;
     engine.SimulateShoe([&] {
         const int side = deal();
-        const int k = engine.m_nHandCount;
         ++results[side & 3];
-        onBankerBy[side & 3] +=
-            BetsOf(engine.m_AdviceCell[k].m_nSide, engine.m_nStake[k], unit, minimum).banker;
+        const int k = engine.m_nHandCount;
+        const int advised = engine.m_AdviceCell[k].m_nSide;
+        const int stake = engine.m_nStake[k];
+        const bool bankerWon = side == SIDE_BANKER;
+        const bool bet = (advised == SIDE_BANKER) | (advised == SIDE_PLAYER);
+        won.bankerStakes += (bankerWon & (advised == SIDE_BANKER)) * stake;
+        won.splits += bankerWon & bet & (stake * unit < minimum);
         return side;
     });
-    return CountTable(engine, results, onBankerBy[SIDE_BANKER]);
+    return CountTable(engine, results, won);
 }
 
 }  // namespace
