@@ -302,33 +302,19 @@ void CnuvDlg::contextMenuEvent(QContextMenuEvent* event) {
 // --- engine observer ---
 
 void CnuvDlg::CellChanged(Grid grid, int index) {
+    if (index < 0 || index >= CShoeEngine::kHands) return;
     auto& cells = grid == Grid::Result ? m_pResultCell : m_pAdviceCell;
-    if (index >= 0 && index < CShoeEngine::kHands && cells[index]) cells[index]->update();
-    if (grid == Grid::Result) ResultsChanged();
-}
-
-void CnuvDlg::AdviceCellAreaChanged(int index) {
-    if (index >= CShoeEngine::kFirstAdvised && index < CShoeEngine::kHands) {
+    if (cells[index]) cells[index]->update();
+    // An advice cell that went empty shows the window's picture beneath it.
+    if (grid == Grid::Advice && index >= CShoeEngine::kFirstAdvised)
         update(layout::AdviceCell(index));
-    }
 }
 
-void CnuvDlg::AreaChanged(Area area) {
-    switch (area) {
-        case Area::AdviceLine:
-            update(m_rcAdvice);
-            break;
-        case Area::StatusLine:
-            update(m_rcStatus);
-            break;
-        case Area::Client:
-            update();
-            break;
-    }
-}
-
-void CnuvDlg::ScoreChanged() {
+void CnuvDlg::HandsChanged() {
+    update(m_rcAdvice);
+    update(m_rcStatus);
     UpdateData(false);
+    ResultsChanged();
 }
 
 void CnuvDlg::RecordChanged() {
