@@ -2,16 +2,9 @@
 
 #include "ui/SideWnd.h"
 
-class CYieldMapView;
-class QAreaSeries;
-class QBoxLayout;
-class QChart;
-class QChartView;
-class QLabel;
-class QLineSeries;
+class CSearchPage;
+class CTrialPage;
 class QTabWidget;
-class QTableWidget;
-class QValueAxis;
 struct RandomTrialOptions;
 struct RandomTrialResult;
 struct SearchOptions;
@@ -41,33 +34,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* CreateTestPage();
-    QWidget* CreateSearchPage();
-    // Figures and charts side by side when the window is wide enough, else one above the other.
-    void Reflow();
-
     QTabWidget* m_pTabs = nullptr;
-    // The test's page.
-    QLabel* m_lblMoney = nullptr;  // a card test's money, first
-    QLabel* m_lblTest = nullptr;
-    QTableWidget* m_pFigures = nullptr;
-    QLabel* m_lblNotes = nullptr;       // what the less common figures mean
-    QBoxLayout* m_pTestRow = nullptr;   // the figures, then the charts
-    QBoxLayout* m_pChartBox = nullptr;  // the two charts
-    QChart* m_pHistogramChart = nullptr;
-    QLineSeries* m_pHistogramLine = nullptr;  // the upper edge of the histogram's area
-    QAreaSeries* m_pHistogram = nullptr;
-    QValueAxis* m_pScoreAxis = nullptr;
-    QValueAxis* m_pCountAxis = nullptr;
-    QChart* m_pCurveChart = nullptr;
-    QLineSeries* m_pUnitsCurve = nullptr;
-    QLineSeries* m_pYuanCurve = nullptr;
-    QValueAxis* m_pShoeAxis = nullptr;
-    QValueAxis* m_pUnitsAxis = nullptr;
-    QValueAxis* m_pYuanAxis = nullptr;
-    // The search's page.
-    QLabel* m_lblSearch = nullptr;
-    CYieldMapView* m_pYieldMap = nullptr;
-    QLabel* m_lblCheck = nullptr;
-    QTableWidget* m_pCheck = nullptr;
+    CTrialPage* m_pTrialPage = nullptr;
+    CSearchPage* m_pSearchPage = nullptr;
 };
