@@ -186,6 +186,21 @@
     </message>
 </context>
 <context>
+    <name>CResultsWnd</name>
+    <message>
+        <source>测试结果</source>
+        <translation>Test results</translation>
+    </message>
+    <message>
+        <source>随机测试</source>
+        <translation>Random test</translation>
+    </message>
+    <message>
+        <source>寻找最优参数</source>
+        <translation>Best settings</translation>
+    </message>
+</context>
+<context>
     <name>CRoadWnd</name>
     <message>
         <source>路单</source>
@@ -316,6 +331,262 @@
     </message>
 </context>
 <context>
+    <name>CSearchPage</name>
+    <message>
+        <source>收益率热图：每格为格内各组参数的最高收益率，圆圈为排名第一的一组</source>
+        <translation>Yield map: each cell shows the highest yield of the pairs in it; the circle marks the pair ranked first</translation>
+    </message>
+    <message>
+        <source>排名</source>
+        <translation>Rank</translation>
+    </message>
+    <message>
+        <source>盈利点</source>
+        <translation>Win-stop</translation>
+    </message>
+    <message>
+        <source>止损点</source>
+        <translation>Stop-loss</translation>
+    </message>
+    <message>
+        <source>搜索
+每靴平均</source>
+        <translation>Search
+average/shoe</translation>
+    </message>
+    <message>
+        <source>搜索
+收益率%</source>
+        <translation>Search
+yield %</translation>
+    </message>
+    <message>
+        <source>新靴数</source>
+        <translation>New shoes</translation>
+    </message>
+    <message>
+        <source>新靴每靴得分（单位）
+及其 95% 区间</source>
+        <translation>New shoes: points/shoe (units)
+and their 95% interval</translation>
+    </message>
+    <message>
+        <source>新靴每靴
+（元）</source>
+        <translation>New shoes
+yuan/shoe</translation>
+    </message>
+    <message>
+        <source>新靴
+收益率%</source>
+        <translation>New shoes
+yield %</translation>
+    </message>
+    <message>
+        <source>寻找最优参数：盈利点 %1 ± %2，止损点 %3 ± %4，每组测试 %5次 %6靴；已测试 %7 组，共 %8 组%9。</source>
+        <translation>Search for the best settings: win-stop %1 ± %2, stop-loss %3 ± %4, each pair tested %5 times %6 shoes; %7 of %8 pairs tested%9. </translation>
+    </message>
+    <message>
+        <source>（已取消）</source>
+        <translation> (cancelled)</translation>
+    </message>
+    <message>
+        <source>最优：盈利点 %1，止损点 %2，平均每靴赢分 %3，收益率 %4%。</source>
+        <translation>Best: win-stop %1, stop-loss %2, average %3 points per shoe, yield %4%.</translation>
+    </message>
+    <message>
+        <source>没有一组参数在测试中始终不输，没有排名。</source>
+        <translation>No pair stayed out of loss throughout the test, so nothing is ranked.</translation>
+    </message>
+    <message>
+        <source>样本外检验：没有进行（搜索已取消，或没有参数入选）。</source>
+        <translation>Out-of-sample check: not run (the search was cancelled, or no pair was ranked).</translation>
+    </message>
+    <message>
+        <source>样本外检验：排名前 %1 组参数各在 %2 靴从未用过的新牌靴上重测</source>
+        <translation>Out-of-sample check: the top %1 pairs, each tested again on %2 new shoes never played before</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>CTrialPage</name>
+    <message>
+        <source>游戏</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>测试</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>手数</source>
+        <translation>Hands</translation>
+    </message>
+    <message>
+        <source>赢 / 输 / 平</source>
+        <translation>Won / lost / even</translation>
+    </message>
+    <message>
+        <source>开始输的次数</source>
+        <translation>First loss</translation>
+    </message>
+    <message>
+        <source>每靴平均</source>
+        <translation>Average per shoe</translation>
+    </message>
+    <message>
+        <source>95% 区间</source>
+        <translation>95% interval</translation>
+    </message>
+    <message>
+        <source>标准差</source>
+        <translation>Standard deviation</translation>
+    </message>
+    <message>
+        <source>标准误</source>
+        <translation>Standard error</translation>
+    </message>
+    <message>
+        <source>累计</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>最差一靴</source>
+        <translation>Worst shoe</translation>
+    </message>
+    <message>
+        <source>最好一靴</source>
+        <translation>Best shoe</translation>
+    </message>
+    <message>
+        <source>最大回撤</source>
+        <translation>Largest drawdown</translation>
+    </message>
+    <message>
+        <source>佣金</source>
+        <translation>Commission</translation>
+    </message>
+    <message>
+        <source>还没有随机测试的结果。</source>
+        <translation>No random test results yet.</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>Figure</translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation>Units</translation>
+    </message>
+    <message>
+        <source>元</source>
+        <translation>Yuan</translation>
+    </message>
+    <message>
+        <source>靴数</source>
+        <translation>Shoes</translation>
+    </message>
+    <message>
+        <source>每靴得分（单位）</source>
+        <translation>Points per shoe (units)</translation>
+    </message>
+    <message>
+        <source>每靴得分分布</source>
+        <translation>Points per shoe</translation>
+    </message>
+    <message>
+        <source>累计（单位）</source>
+        <translation>Total (units)</translation>
+    </message>
+    <message>
+        <source>累计（元）</source>
+        <translation>Total (yuan)</translation>
+    </message>
+    <message>
+        <source>靴</source>
+        <translation>Shoe</translation>
+    </message>
+    <message>
+        <source>累计输赢</source>
+        <translation>Running total</translation>
+    </message>
+    <message>
+        <source>单位：投注的基本单位；元：按每手的注码计算的输赢。
+95% 区间：每靴平均的 95% 置信区间（正态近似）。
+标准差：一靴的输赢的离散程度；标准误：每靴平均的误差。
+最差一靴、最好一靴：输赢最少和最多的一靴（指向行名可见是第几次第几靴）。
+最大回撤：累计输赢从此前最高点回落的最大幅度。</source>
+        <translation>Units: the base unit of a bet; yuan: the win or loss at each hand&apos;s stake.
+95% interval: the 95% confidence interval of the average per shoe (normal approximation).
+Standard deviation: how widely one shoe&apos;s result spreads; standard error: the error of the average per shoe.
+Worst and best shoe: the shoes with the least and the most won (point at the row name to see which test and shoe).
+Largest drawdown: the deepest fall of the running total below its earlier high.</translation>
+    </message>
+    <message>
+        <source>真实牌靴（8副牌）</source>
+        <translation>real shoes (8 decks)</translation>
+    </message>
+    <message>
+        <source>硬币（庄闲各半）</source>
+        <translation>coin (Banker or Player, even odds)</translation>
+    </message>
+    <message>
+        <source>随机测试：%1次 × %2靴，%3；共测试 %4 靴%5。</source>
+        <translation>Random test: %1 times × %2 shoes, %3; %4 shoes tested in all%5.</translation>
+    </message>
+    <message>
+        <source>（已取消）</source>
+        <translation> (cancelled)</translation>
+    </message>
+    <message>
+        <source>%1 靴</source>
+        <translation>%1 shoes</translation>
+    </message>
+    <message>
+        <source>%1（庄 %2，闲 %3，和 %4）</source>
+        <translation>%1 (Banker %2, Player %3, Tie %4)</translation>
+    </message>
+    <message>
+        <source>%1 / %2 / %3 靴</source>
+        <translation>%1 / %2 / %3 shoes</translation>
+    </message>
+    <message>
+        <source>第 %1 次</source>
+        <translation>test %1</translation>
+    </message>
+    <message>
+        <source>没有</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>%1 元</source>
+        <translation>%1 yuan</translation>
+    </message>
+    <message>
+        <source>第 %1 次第 %2 靴</source>
+        <translation>test %1, shoe %2</translation>
+    </message>
+    <message>
+        <source>每靴得分分布（平均 %1 单位）</source>
+        <translation>Points per shoe (average %1 units)</translation>
+    </message>
+    <message>
+        <source>累计输赢（最大回撤 %1 单位</source>
+        <translation>Running total (largest drawdown %1 units</translation>
+    </message>
+    <message>
+        <source>，%1 元</source>
+        <translation>, %1 yuan</translation>
+    </message>
+    <message>
+        <source>）</source>
+        <translation>)</translation>
+    </message>
+</context>
+<context>
     <name>CYieldMapView</name>
     <message>
         <source>收益率（%）</source>
@@ -348,6 +619,13 @@
     <message>
         <source>止损点（单位）</source>
         <translation>Stop-loss (units)</translation>
+    </message>
+</context>
+<context>
+    <name>ChartParts</name>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 to %2</translation>
     </message>
 </context>
 <context>
@@ -394,7 +672,7 @@
     </message>
     <message>
         <source>分 开始输的次数</source>
-        <translation>pts  Losses</translation>
+        <translation>pts  First loss</translation>
     </message>
     <message>
         <source>次</source>
