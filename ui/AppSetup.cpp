@@ -60,15 +60,15 @@ void StoreLanguage(UiLanguage language) {
     WriteExtraValue(kLanguageName, static_cast<std::int32_t>(language));
 }
 
-bool InstallEnglish(QApplication& app) {
+QTranslator* InstallEnglish(QApplication& app) {
     auto* translator = new QTranslator(&app);
     if (!translator->load(QStringLiteral(":/i18n/nuv_en.qm"))) {
         delete translator;
-        return false;
+        return nullptr;
     }
     QCoreApplication::installTranslator(translator);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    return true;
+    return translator;
 }
 
 void SetUpApplication(QApplication& app) {

@@ -99,7 +99,7 @@
     </message>
     <message>
         <source>倍下限</source>
-        <translation>x base unit</translation>
+        <translation>units</translation>
     </message>
     <message>
         <source>止损倍数：</source>
@@ -111,7 +111,7 @@
     </message>
     <message>
         <source>次，即连续小赢几次后及时收手</source>
-        <translation>times: stop after this many small wins in a row</translation>
+        <translation>wins in a row, then stop</translation>
     </message>
     <message>
         <source>报警手数：</source>
@@ -135,19 +135,19 @@
     </message>
     <message>
         <source>元   上限金额：</source>
-        <translation>yuan   Table limit:</translation>
+        <translation>yuan  Limit:</translation>
     </message>
     <message>
         <source>元</source>
-        <translation>yuan</translation>
+        <translation>¥</translation>
     </message>
     <message>
         <source>赢停后仅仅追押长龙</source>
-        <translation>After a win-stop, follow long streaks only</translation>
+        <translation>Then follow streaks</translation>
     </message>
     <message>
         <source>单手最大可押160倍</source>
-        <translation>Bet at most 160 units a hand</translation>
+        <translation>Max bet 160 units</translation>
     </message>
     <message>
         <source>备用方案2</source>
@@ -159,11 +159,11 @@
     </message>
     <message>
         <source>赢停后追押所有路数</source>
-        <translation>After a win-stop, keep following every pattern</translation>
+        <translation>Then follow all</translation>
     </message>
     <message>
         <source>赢停后立即停止</source>
-        <translation>After a win-stop, stop at once</translation>
+        <translation>Then stop</translation>
     </message>
 </context>
 <context>
@@ -427,7 +427,7 @@ yield %</translation>
     </message>
     <message>
         <source>赢 / 输 / 平</source>
-        <translation>Won / lost / even</translation>
+        <translation>Won/lost/even</translation>
     </message>
     <message>
         <source>开始输的次数</source>
@@ -435,7 +435,7 @@ yield %</translation>
     </message>
     <message>
         <source>每靴平均</source>
-        <translation>Average per shoe</translation>
+        <translation>Mean per shoe</translation>
     </message>
     <message>
         <source>95% 区间</source>
@@ -443,7 +443,7 @@ yield %</translation>
     </message>
     <message>
         <source>标准差</source>
-        <translation>Standard deviation</translation>
+        <translation>Std deviation</translation>
     </message>
     <message>
         <source>标准误</source>
@@ -463,7 +463,7 @@ yield %</translation>
     </message>
     <message>
         <source>最大回撤</source>
-        <translation>Largest drawdown</translation>
+        <translation>Max drawdown</translation>
     </message>
     <message>
         <source>佣金</source>
@@ -520,10 +520,10 @@ yield %</translation>
 最差一靴、最好一靴：输赢最少和最多的一靴（指向行名可见是第几次第几靴）。
 最大回撤：累计输赢从此前最高点回落的最大幅度。</source>
         <translation>Units: the base unit of a bet; yuan: the win or loss at each hand&apos;s stake.
-95% interval: the 95% confidence interval of the average per shoe (normal approximation).
-Standard deviation: how widely one shoe&apos;s result spreads; standard error: the error of the average per shoe.
+95% interval: the 95% confidence interval of the mean per shoe (normal approximation).
+Std deviation: how widely one shoe&apos;s result spreads; standard error: the error of the mean per shoe.
 Worst and best shoe: the shoes with the least and the most won (point at the row name to see which test and shoe).
-Largest drawdown: the deepest fall of the running total below its earlier high.</translation>
+Max drawdown: the deepest fall of the running total below its earlier high.</translation>
     </message>
     <message>
         <source>真实牌靴（8副牌）</source>
@@ -575,7 +575,7 @@ Largest drawdown: the deepest fall of the running total below its earlier high.<
     </message>
     <message>
         <source>累计输赢（最大回撤 %1 单位</source>
-        <translation>Running total (largest drawdown %1 units</translation>
+        <translation>Running total (max drawdown %1 units</translation>
     </message>
     <message>
         <source>，%1 元</source>
@@ -660,7 +660,7 @@ Largest drawdown: the deepest fall of the running total below its earlier high.<
     </message>
     <message>
         <source>配置(&amp;A)</source>
-        <translation>Settings(&amp;A)</translation>
+        <translation>Setup(&amp;A)</translation>
     </message>
     <message>
         <source>随机测试</source>
