@@ -52,7 +52,7 @@
     </message>
     <message>
         <source>版权所有 (C) 2024 nuv 开发组，保留所有权利。</source>
-        <translation>Copyright (C) 2024 the nuv developers. All rights reserved.</translation>
+        <translation>Copyright (C) 2024 the nuv developers.</translation>
     </message>
     <message>
         <source>使用说明：</source>
@@ -64,7 +64,7 @@
     </message>
     <message>
         <source>%1 %2 版</source>
-        <translation>%1, version %2</translation>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
@@ -307,7 +307,7 @@
     </message>
     <message>
         <source>牌靴：</source>
-        <translation>Shoes:</translation>
+        <translation>Game:</translation>
     </message>
     <message>
         <source>开始</source>

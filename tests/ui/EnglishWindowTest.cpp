@@ -17,10 +17,14 @@
 #include "dialogs/Product.h"
 #include "settings/ConfigDlg.h"
 #include "settings/SettingsStore.h"
+#include "sim/ParameterSearch.h"
 #include "tests/support/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/AboutDlg.h"
 #include "ui/AppSetup.h"
 #include "ui/ResultsWnd.h"
+#include "ui/RoadWnd.h"
+#include "ui/SearchDlg.h"
 #include "ui/ShoeLines.h"
 
 namespace {
@@ -77,6 +81,17 @@ TEST_F(EnglishWindow, MainWindowSpeaksEnglish) {
     EXPECT_TRUE(StatusLine(dlg.m_shoe).text.contains(QStringLiteral(" OK yield ")))
         << StatusLine(dlg.m_shoe).text.toStdString();
     SaveShot(dlg, "english-1-main-window");
+
+    // The other windows, for a look at the English in their fixed layouts.
+    dlg.findChild<QAction*>(QStringLiteral("actRoads"))->trigger();
+    auto* roads = dlg.findChild<CRoadWnd*>();
+    ASSERT_NE(roads, nullptr);
+    EXPECT_EQ(roads->windowTitle(), QStringLiteral("Roads"));
+    SaveShot(*roads, "english-4-road-window");
+    CAboutDlg about(&dlg);
+    SaveShot(about, "english-5-about");
+    CSearchDlg search(&dlg, SearchOptions{}, 0.001);
+    SaveShot(search, "english-6-search-dialog");
 }
 
 TEST_F(EnglishWindow, ConfigDialogSpeaksEnglish) {
