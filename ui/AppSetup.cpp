@@ -1,10 +1,11 @@
 #include "ui/AppSetup.h"
 
+#include <string_view>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-#include <string_view>
 
 #include "dialogs/Product.h"
 #include "settings/SettingsStore.h"
