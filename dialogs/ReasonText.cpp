@@ -1,8 +1,9 @@
 #include "dialogs/ReasonText.h"
 
-#include <QCoreApplication>
 #include <cerrno>
 #include <system_error>
+
+#include <QCoreApplication>
 
 namespace {
 
