@@ -156,4 +156,26 @@ TEST(LanguageMenu, StoresTheChoiceForTheNextStart) {
     EXPECT_TRUE(again.findChild<QAction*>(QStringLiteral("actEnglish"))->isChecked());
 }
 
+// A start with English stored installs the English translation and an English locale; a start
+// with nothing stored stays Chinese.
+TEST(LanguageAtStart, FollowsTheStoredValue) {
+    for (const int stored : {-1, 0, 1}) {
+        SCOPED_TRACE(stored);
+        const FreshHive hive;
+        if (stored >= 0) WriteExtraValue("Language", stored);
+        const QList<QTranslator*> before = qApp->findChildren<QTranslator*>();
+        SetUpApplication(*qApp);
+        EXPECT_EQ(QCoreApplication::translate("CnuvDlg", "菜单"),
+                  stored == 1 ? QStringLiteral("Menu") : QStringLiteral("菜单"));
+        EXPECT_EQ(QLocale().language(), stored == 1 ? QLocale::English : QLocale::Chinese);
+        // Back to the tests' own set-up: the translators this start added go again.
+        for (QTranslator* added : qApp->findChildren<QTranslator*>()) {
+            if (before.contains(added)) continue;
+            QCoreApplication::removeTranslator(added);
+            delete added;
+        }
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    }
+}
+
 }  // namespace
