@@ -18,6 +18,7 @@
 #include "settings/ConfigDlg.h"
 #include "settings/SettingsStore.h"
 #include "sim/ParameterSearch.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/AboutDlg.h"
@@ -121,6 +122,21 @@ TEST_F(EnglishWindow, ResultsWindowSpeaksEnglish) {
                     ->text()
                     .startsWith(QStringLiteral("Random test: 2 times × 50 shoes, coin")));
     SaveShot(*results, "english-3-results-window");
+
+    // A small search: its page's heading, and the names the ranking file keeps in Chinese.
+    const TempDir folder;
+    SearchOptions o;
+    o.winRadius = o.lossRadius = 1;
+    o.shoes = 20;
+    o.folder = folder.path();
+    results->ShowSearch(o, RunSearch(ShoeSettings{}, o));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Best settings"));
+    EXPECT_TRUE(FindWidget<QLabel>(*results, "lblSearch")
+                    ->text()
+                    .startsWith(QStringLiteral("Search for the best settings: win-stop 29 ± 1")));
+    EXPECT_EQ(RankingFilePath(o).filename().string(), "最优参数记录表_292_29.ini");
+    tabs->setCurrentIndex(1);
+    SaveShot(*results, "english-7-results-search-page");
 }
 
 // The menu item stores the choice once, says in both languages that it applies at the next
