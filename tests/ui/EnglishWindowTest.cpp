@@ -110,6 +110,7 @@ TEST_F(EnglishWindow, ConfigDialogSpeaksEnglish) {
 TEST_F(EnglishWindow, ResultsWindowSpeaksEnglish) {
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.findChild<QAction*>(QStringLiteral("actCardsGame"))->trigger();
     FindWidget<QLineEdit>(dlg, "m_editTestTimes")->setText(QStringLiteral("2"));
     FindWidget<QLineEdit>(dlg, "m_editTestShoes")->setText(QStringLiteral("50"));
     dlg.RunRandomTest();
@@ -118,9 +119,13 @@ TEST_F(EnglishWindow, ResultsWindowSpeaksEnglish) {
     EXPECT_EQ(results->windowTitle(), QStringLiteral("Test results"));
     auto* tabs = FindWidget<QTabWidget>(*results, "tabsResults");
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Random test"));
-    EXPECT_TRUE(FindWidget<QLabel>(*results, "lblTest")
-                    ->text()
-                    .startsWith(QStringLiteral("Random test: 2 times × 50 shoes, coin")));
+    EXPECT_TRUE(
+        FindWidget<QLabel>(*results, "lblTest")
+            ->text()
+            .startsWith(QStringLiteral("Random test: 2 times × 50 shoes, real shoes (8 decks)")));
+    EXPECT_TRUE(
+        FindWidget<QLabel>(dlg, "lblMoney")->text().startsWith(QStringLiteral("Real shoes: net ")));
+    SaveShot(dlg, "english-8-card-test-money");
     SaveShot(*results, "english-3-results-window");
 
     // A small search: its page's heading, and the names the ranking file keeps in Chinese.
