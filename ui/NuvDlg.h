@@ -138,6 +138,8 @@ public slots:
     // Menu item "随机测试：真实牌靴 (8副牌)": the random test and the search deal card shoes
     // instead of tossing a coin. Remembered between starts.
     void SetCardsGame(bool cards);
+    // The submenu 语言 / Language: 中文 or English, stored for the next start.
+    void AddLanguageMenu();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
