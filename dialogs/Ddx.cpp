@@ -41,7 +41,7 @@ std::optional<Number> ParseDecimal(QStringView text, bool allowMinus) {
 }
 
 void RefuseEntry(QLineEdit& edit, CPrompter& prompter, const QString& text) {
-    prompter.Message(edit.window(), kProductName, text, CPrompter::Icon::Warning);
+    prompter.Message(edit.window(), ProductName(), text, CPrompter::Icon::Warning);
     edit.setFocus(Qt::OtherFocusReason);
     edit.selectAll();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -14,7 +15,7 @@ public:
     static constexpr int kSteps = 1000;
 
     CQtProgress(QWidget* parent, const QString& caption, const QString& label)
-        : m_dialog(label, QStringLiteral("取消"), 0, kSteps, parent) {
+        : m_dialog(label, QCoreApplication::translate("Prompter", "取消"), 0, kSteps, parent) {
         m_dialog.setObjectName(QStringLiteral("progressDialog"));
         m_dialog.setWindowTitle(caption);
         m_dialog.setWindowModality(Qt::WindowModal);
@@ -53,7 +54,7 @@ void CQtPrompter::Message(QWidget* parent, const QString& caption, const QString
 void ConfigureBitmapSaveDialog(QFileDialog& dialog) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("位图文件 (*.bmp)"));
+    dialog.setNameFilter(QCoreApplication::translate("Prompter", "位图文件 (*.bmp)"));
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
 }

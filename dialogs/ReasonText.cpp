@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include <QCoreApplication>
+
 namespace {
 
 // The reasons a player meets: a missing or unwritable file or folder, a full disk, another
@@ -10,37 +12,37 @@ namespace {
 QString ChineseReason(int error) {
     switch (error) {
         case ENOENT:
-            return QStringLiteral("文件或文件夹不存在");
+            return QCoreApplication::translate("ReasonText", "文件或文件夹不存在");
         case EACCES:
         case EPERM:
-            return QStringLiteral("没有权限");
+            return QCoreApplication::translate("ReasonText", "没有权限");
         case ENOSPC:
-            return QStringLiteral("磁盘已满");
+            return QCoreApplication::translate("ReasonText", "磁盘已满");
         case EDQUOT:
-            return QStringLiteral("超出磁盘配额");
+            return QCoreApplication::translate("ReasonText", "超出磁盘配额");
         case EFBIG:
-            return QStringLiteral("文件太大");
+            return QCoreApplication::translate("ReasonText", "文件太大");
         case EROFS:
-            return QStringLiteral("磁盘是只读的");
+            return QCoreApplication::translate("ReasonText", "磁盘是只读的");
         case EISDIR:
-            return QStringLiteral("这是一个文件夹");
+            return QCoreApplication::translate("ReasonText", "这是一个文件夹");
         case ENOTDIR:
-            return QStringLiteral("路径中有一部分不是文件夹");
+            return QCoreApplication::translate("ReasonText", "路径中有一部分不是文件夹");
         case EEXIST:
-            return QStringLiteral("文件已存在");
+            return QCoreApplication::translate("ReasonText", "文件已存在");
         case EIO:
-            return QStringLiteral("读写磁盘时出错");
+            return QCoreApplication::translate("ReasonText", "读写磁盘时出错");
         case EWOULDBLOCK:
-            return QStringLiteral("文件正被另一个程序使用");
+            return QCoreApplication::translate("ReasonText", "文件正被另一个程序使用");
         case ENAMETOOLONG:
-            return QStringLiteral("文件名太长");
+            return QCoreApplication::translate("ReasonText", "文件名太长");
         case ELOOP:
-            return QStringLiteral("符号链接太多");
+            return QCoreApplication::translate("ReasonText", "符号链接太多");
         case EMFILE:
         case ENFILE:
-            return QStringLiteral("打开的文件太多");
+            return QCoreApplication::translate("ReasonText", "打开的文件太多");
         case ENOMEM:
-            return QStringLiteral("内存不足");
+            return QCoreApplication::translate("ReasonText", "内存不足");
         default:
             return {};
     }

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 using Grid = CShoeObserver::Grid;
-using Area = CShoeObserver::Area;
 
 namespace {
 
@@ -132,7 +131,7 @@ void CShoeEngine::ResetShoe() {
     m_nLastBet = m_nPrevBet = -1;
     m_nCycleStart = m_nWalkNext = kFirstAdvised;
     m_bWaitWin = m_nLookFrom = 0;
-    AreaChanged(Area::Client);
+    HandsChanged();
 }
 
 void CShoeEngine::TrackRun(int side) {
@@ -189,17 +188,16 @@ void CShoeEngine::EndPendingAdvice() {
 
 void CShoeEngine::SettingsChanged() {
     if (IsShoeOver()) EndPendingAdvice<true>();
-    AreaChanged(Area::AdviceLine);
-    AreaChanged(Area::StatusLine);
+    HandsChanged();
 }
 
 int CShoeEngine::RecordHand(int side) {
     if (IsShoeOver()) {
         EndPendingAdvice<true>();  // settings changed behind the engine's back may have ended it
-        NotifyShoeOver();
+        NotifyShoeEnded();
         return 0;
     }
-    if (EnterHand<true>(side) && !m_bSimulating) NotifyShoeOver();
+    if (EnterHand<true>(side) && !m_bSimulating) NotifyShoeEnded();
     return 1;
 }
 
@@ -225,6 +223,7 @@ int CShoeEngine::EnterHand(int side) {
     Advance<kWatched>();
     const int over = IsShoeOver();
     if (over) EndPendingAdvice<kWatched>();
+    if constexpr (kWatched) HandsChanged();
     return over;
 }
 
@@ -256,10 +255,7 @@ void CShoeEngine::Settle() {
     const int v = stake * (2 * static_cast<int>(a == r) - 1);
     m_AdviceCell[k].ShowValue(v);
     m_nStake[k] = stake;
-    if constexpr (kWatched) {
-        CellChanged(Grid::Advice, k);
-        AdviceCellAreaChanged(k);
-    }
+    if constexpr (kWatched) CellChanged(Grid::Advice, k);
     m_nValueSum += v;
     m_nAbsSum += Select(v < 0, -v, v);
     const bool bet = stake != 0;
@@ -271,11 +267,7 @@ template <bool kWatched>
 void CShoeEngine::Score() {
     assert(DerivedStateMatchesCells());
     m_nScore = m_nHandCount < kFirstAdvised ? 0 : m_nValueSum;
-    if constexpr (kWatched) {
-        UpdateYield();
-        if (m_pObserver) m_pObserver->ScoreChanged();
-        AreaChanged(Area::StatusLine);
-    }
+    if constexpr (kWatched) UpdateYield();
 }
 
 template <bool kWatched>
@@ -289,13 +281,7 @@ void CShoeEngine::Advance() {
             Select((k > 3) & (m_ResultCell[k].m_nSide == SIDE_TIE), m_AdviceCell[k].m_nSide, ruled);
         m_AdviceCell[k + 1] = CCellRecord{1, 0, a};
         m_nStake[k + 1] = Select(a == SIDE_PAUSE, 0, m_nStake[k + 1]);
-        if constexpr (kWatched) {
-            // One notice for the cleared value and one for the side, as the window expects.
-            CellChanged(Grid::Advice, k + 1);
-            CellChanged(Grid::Advice, k + 1);
-            AdviceCellAreaChanged(k + 1);
-            AreaChanged(Area::AdviceLine);
-        }
+        if constexpr (kWatched) CellChanged(Grid::Advice, k + 1);
     }
     if (++m_nHandCount >= kHands) m_nHandCount = kHands;
 }

@@ -19,8 +19,8 @@ inline constexpr std::array<int, 19> g_nProgression = {1,  2,  3,  4,  5,   7,  
 // grids of cells, runs, score and yield, the stop counters, and the betting strategy.
 //
 // A value type with no I/O: the window owns one and displays its cells; each simulation thread
-// owns its own. Repaint requests and the end-of-shoe notice go to the observer, if any. The
-// settings are read through a pointer at every use, so a changed setting applies at once.
+// owns its own. Changed cells, changed hands and the end of the shoe are told to the observer, if
+// any. The settings are read through a pointer at every use, so a changed setting applies at once.
 class CShoeEngine {
 public:
     static constexpr int kHands = 66;        // hands in a full shoe
@@ -125,14 +125,11 @@ private:
     void CellChanged(CShoeObserver::Grid grid, int index) {
         if (m_pObserver) m_pObserver->CellChanged(grid, index);
     }
-    void AdviceCellAreaChanged(int index) {
-        if (m_pObserver) m_pObserver->AdviceCellAreaChanged(index);
+    void HandsChanged() {
+        if (m_pObserver) m_pObserver->HandsChanged();
     }
-    void AreaChanged(CShoeObserver::Area area) {
-        if (m_pObserver) m_pObserver->AreaChanged(area);
-    }
-    void NotifyShoeOver() {
-        if (m_pObserver) m_pObserver->ShoeOver();
+    void NotifyShoeEnded() {
+        if (m_pObserver) m_pObserver->ShoeEnded();
     }
     // The pipeline of one hand on a shoe that is not over; 1 when the shoe is over after it.
     // kWatched: tell the observer and keep the yield, as the window needs; a simulation needs

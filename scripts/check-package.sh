@@ -48,7 +48,7 @@ for file in /usr/bin/nuv /usr/bin/nuv-sim /usr/share/applications/nuv.desktop \
     /usr/share/icons/hicolor/{32x32,48x48,128x128}/apps/nuv.png \
     /usr/share/metainfo/io.github.nuv_adviser.nuv.metainfo.xml \
     /usr/share/man/man1/nuv.1.gz /usr/share/man/man1/nuv-sim.1.gz \
-    /usr/share/bash-completion/completions/nuv-sim \
+    /usr/share/bash-completion/completions/nuv-sim /usr/share/nuv/translations/nuv_en.qm \
     /usr/share/doc/nuv/{README.md,copyright,changelog.gz}; do
     grep -qxF "$file" "$tmp/contents" || fail "the package has no $file"
 done

@@ -37,16 +37,8 @@ void CLiveSession::CellChanged(Grid grid, int index) {
     if (m_pView) m_pView->CellChanged(grid, index);
 }
 
-void CLiveSession::AdviceCellAreaChanged(int index) {
-    if (m_pView) m_pView->AdviceCellAreaChanged(index);
-}
-
-void CLiveSession::AreaChanged(Area area) {
-    if (m_pView) m_pView->AreaChanged(area);
-}
-
-void CLiveSession::ScoreChanged() {
-    if (m_pView) m_pView->ScoreChanged();
+void CLiveSession::HandsChanged() {
+    if (m_pView) m_pView->HandsChanged();
 }
 
 void CLiveSession::Note(SessionOutcome& outcome, const FileResult& result) {

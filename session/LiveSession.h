@@ -50,7 +50,7 @@ public:
     // The record on screen. Its cells are what the window shows; commands go through the session.
     CShoeEngine& Shoe() { return m_shoe; }
     const CShoeEngine& Shoe() const { return m_shoe; }
-    // Where the record's repaint requests go (the window); null for none.
+    // Where the record's changes are told (the window); null for none.
     void SetView(CShoeObserver* view) { m_pView = view; }
 
     // --- start-up ---
@@ -101,13 +101,11 @@ public:
     std::optional<ShoeUndo::Kind> UndoKind() const;
 
 private:
-    // CShoeObserver: repaint requests go on to the view; the end-of-shoe notice is kept for the
-    // outcome of the command under way.
+    // CShoeObserver: the record's changes go on to the view; the end-of-shoe notice is kept for
+    // the outcome of the command under way.
     void CellChanged(Grid grid, int index) override;
-    void AdviceCellAreaChanged(int index) override;
-    void AreaChanged(Area area) override;
-    void ScoreChanged() override;
-    void ShoeOver() override { m_bOverNoticed = true; }
+    void HandsChanged() override;
+    void ShoeEnded() override { m_bOverNoticed = true; }
 
     // Replays `commands` (journal commands or letters) into the record without an end-of-shoe
     // notice.

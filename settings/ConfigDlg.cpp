@@ -1,6 +1,7 @@
 #include "settings/ConfigDlg.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPushButton>
 
 #include "dialogs/Ddx.h"
@@ -15,13 +16,14 @@ namespace {
 struct Plan {
     std::uint32_t winStop;
     std::uint32_t lossStop;
-    const char16_t* caption;
+    const char* caption;  // translated where shown
 };
 constexpr Plan kPlans[] = {
     {static_cast<std::uint32_t>(ShoeSettings{}.m_nWinStopMoney),
-     static_cast<std::uint32_t>(ShoeSettings{}.m_nLossStopMoney), u"备用方案1"},
-    {26, 200, u"备用方案2"},
-    {30, 107, u"备用方案3"},
+     static_cast<std::uint32_t>(ShoeSettings{}.m_nLossStopMoney),
+     QT_TRANSLATE_NOOP("CConfigDlg", "备用方案1")},
+    {26, 200, QT_TRANSLATE_NOOP("CConfigDlg", "备用方案2")},
+    {30, 107, QT_TRANSLATE_NOOP("CConfigDlg", "备用方案3")},
 };
 constexpr int kPlanCount = static_cast<int>(std::size(kPlans));
 
@@ -53,11 +55,11 @@ std::uint32_t ModeOfState(Qt::CheckState state) {
 QString CaptionOfMode(std::uint32_t mode) {
     switch (mode) {
         case 1:
-            return QStringLiteral("赢停后仅仅追押长龙");
+            return QCoreApplication::translate("CConfigDlg", "赢停后仅仅追押长龙");
         case 2:
-            return QStringLiteral("赢停后追押所有路数");
+            return QCoreApplication::translate("CConfigDlg", "赢停后追押所有路数");
         default:
-            return QStringLiteral("赢停后立即停止");
+            return QCoreApplication::translate("CConfigDlg", "赢停后立即停止");
     }
 }
 
@@ -147,7 +149,7 @@ void CConfigDlg::OnDefaultPlan() {
     SetSettings(ShoeSettings{});
     m_chkAfterWinStop->setCheckState(StateOfMode(m_nAfterWinStop));
     OnAfterWinStopClicked();
-    m_btnPlan->setText(QString::fromUtf16(kPlans[0].caption));
+    m_btnPlan->setText(tr(kPlans[0].caption));
     UpdateData(false);
 }
 
@@ -163,6 +165,6 @@ void CConfigDlg::OnNextPlan() {
     }
     m_nWinStopMoney = kPlans[next].winStop;
     m_nLossStopMoney = kPlans[next].lossStop;
-    m_btnPlan->setText(QString::fromUtf16(kPlans[next].caption));
+    m_btnPlan->setText(tr(kPlans[next].caption));
     UpdateData(false);
 }

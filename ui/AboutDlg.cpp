@@ -16,11 +16,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
-    setWindowTitle(QStringLiteral("关于 ") + kProductName);
+    setWindowTitle(tr("关于 %1").arg(ProductName()));
     m_ui->stcIcon->setPixmap(QPixmap::fromImage(DrawIcon(32)));
-    m_ui->stcProduct->setText(kProductName + QStringLiteral(" ") + kProductVersion +
-                              QStringLiteral(" 版"));
-    m_ui->stcRights->setText(QStringLiteral("版权所有 (C) 2024 nuv 开发组，保留所有权利。"));
+    m_ui->stcProduct->setText(tr("%1 %2 版").arg(ProductName(), kProductVersion));
+    m_ui->stcRights->setText(tr("版权所有 (C) 2024 nuv 开发组，保留所有权利。"));
 
     // A link that opens the README; a long path is shortened in its middle, whole in the tooltip.
     // A build that is neither installed nor beside its sources has no README to link.
@@ -28,7 +27,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     QLabel& line = *m_ui->stcReadme;
     line.setVisible(!readme.isEmpty());
     if (readme.isEmpty()) return;
-    const QString lead = QStringLiteral("使用说明：");
+    const QString lead = tr("使用说明：");
     const QFontMetrics metrics(line.font());
     const QString shown = metrics.elidedText(readme, Qt::ElideMiddle,
                                              line.width() - metrics.horizontalAdvance(lead) - 2);

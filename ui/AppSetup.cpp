@@ -1,14 +1,19 @@
 #include "ui/AppSetup.h"
 
+#include <string_view>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 #include "dialogs/Product.h"
+#include "settings/SettingsStore.h"
 #include "ui/Fonts.h"
 
 namespace {
+
+constexpr std::string_view kLanguageName = "Language";
 
 // Loads Qt's Chinese translations for the texts Qt itself shows. Without them installed those
 // texts stay in English.
@@ -47,14 +52,36 @@ public:
 
 }  // namespace
 
+UiLanguage StoredLanguage() {
+    return ReadExtraValue(kLanguageName).value_or(0) == 1 ? UiLanguage::English
+                                                          : UiLanguage::Chinese;
+}
+
+void StoreLanguage(UiLanguage language) {
+    WriteExtraValue(kLanguageName, static_cast<std::int32_t>(language));
+}
+
+QTranslator* InstallEnglish(QApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral(":/i18n/nuv_en.qm"))) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    return translator;
+}
+
 void SetUpApplication(QApplication& app) {
-    // Dates, month names and numbers in Qt's own dialogs are Chinese whatever the machine's
-    // language, as the rest of the window is.
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QCoreApplication::setApplicationName(QStringLiteral("nuv"));
     QCoreApplication::setApplicationVersion(kProductVersion);
     QGuiApplication::setDesktopFileName(QStringLiteral("nuv"));
-    LoadQtTranslations(app);
-    QCoreApplication::installTranslator(new CFileTypeTranslator(&app));
+    if (StoredLanguage() != UiLanguage::English || !InstallEnglish(app)) {
+        // Dates, month names and numbers in Qt's own dialogs are Chinese whatever the machine's
+        // language, as the rest of the window is.
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+        LoadQtTranslations(app);
+        QCoreApplication::installTranslator(new CFileTypeTranslator(&app));
+    }
     InstallFontSubstitutions();
 }

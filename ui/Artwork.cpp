@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -129,9 +130,10 @@ QImage DrawBackground(qreal scale) {
     p.setPen(kGold);
     p.setFont(PixelFont(kFaceKai, 30, true));
     p.drawText(QRect(16, 0, 400, kHeaderBottom), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("百家乐投注顾问"));
+               QCoreApplication::translate("Artwork", "百家乐投注顾问"));
 
-    DrawStrip(p, kHeaderBottom, kButtonStripBottom, QStringLiteral("按键操作"));
+    DrawStrip(p, kHeaderBottom, kButtonStripBottom,
+              QCoreApplication::translate("Artwork", "按键操作"));
 
     // Result grid with the hand numbers 1..66 small in the corner of each square.
     DrawSquares(p, ResultGrid(), ResultSquare);
@@ -142,9 +144,9 @@ QImage DrawBackground(qreal scale) {
         p.drawText(QRect(square.left() + 2, square.top() + 1, kCellInsetX + 8, 10),
                    Qt::AlignLeft | Qt::AlignTop, QString::number(i + 1));
     }
-    DrawGridTab(p, ResultGrid(), QStringLiteral("实时记录区"));
+    DrawGridTab(p, ResultGrid(), QCoreApplication::translate("Artwork", "实时记录区"));
 
-    DrawStrip(p, kAdviceStripTop, kAdviceTop, QStringLiteral("下注提示"));
+    DrawStrip(p, kAdviceStripTop, kAdviceTop, QCoreApplication::translate("Artwork", "下注提示"));
     DrawLineWell(p, kAdviceRect, kAdviceTop);
 
     // Advice grid; the first four squares show the digits of the hands that get no advice.
@@ -154,9 +156,9 @@ QImage DrawBackground(qreal scale) {
     for (int i = 0; i < kUnadvisedHands; ++i) {
         p.drawText(AdviceSquare(i), Qt::AlignCenter, QString::number(i + 1));
     }
-    DrawGridTab(p, AdviceGrid(), QStringLiteral("胜负显示区"));
+    DrawGridTab(p, AdviceGrid(), QCoreApplication::translate("Artwork", "胜负显示区"));
 
-    DrawStrip(p, kStatusStripTop, kTestBandTop, QStringLiteral("系统信息"));
+    DrawStrip(p, kStatusStripTop, kTestBandTop, QCoreApplication::translate("Artwork", "系统信息"));
     DrawLineWell(p, kStatusRect, kTestBandTop);
 
     // Two bands at the bottom: the test row, and a plain foot.
@@ -170,15 +172,15 @@ QImage DrawButtonImage(int side, qreal scale) {
     QColor ink;
     switch (side) {
         case SIDE_BANKER:
-            glyph = QStringLiteral("庄");
+            glyph = QCoreApplication::translate("Artwork", "庄");
             ink = QColor(255, 0, 0);
             break;
         case SIDE_PLAYER:
-            glyph = QStringLiteral("闲");
+            glyph = QCoreApplication::translate("Artwork", "闲");
             ink = QColor(0, 0, 255);
             break;
         default:
-            glyph = QStringLiteral("和");
+            glyph = QCoreApplication::translate("Artwork", "和");
             ink = QColor(31, 150, 0);
             break;
     }

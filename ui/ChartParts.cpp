@@ -5,6 +5,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLegend>
@@ -25,7 +26,7 @@ QString Fixed(double v) {
 }
 
 QString Interval(double low, double high) {
-    return QStringLiteral("%1 至 %2").arg(Fixed(low), Fixed(high));
+    return QCoreApplication::translate("ChartParts", "%1 至 %2").arg(Fixed(low), Fixed(high));
 }
 
 QValueAxis* MakeAxis(const QString& title, const QColor& colour) {

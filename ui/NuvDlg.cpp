@@ -131,7 +131,7 @@ void CnuvDlg::OnInitDialog() {
                    Qt::WindowCloseButtonHint);
 
     // Linux has no system menu to extend: About is offered in the context menu instead.
-    m_actAbout = new QAction(QStringLiteral("关于%1(&A)...").arg(kProductName), this);
+    m_actAbout = new QAction(tr("关于%1(&A)...").arg(ProductName()), this);
     m_actAbout->setObjectName(QStringLiteral("actAbout"));
     connect(m_actAbout, &QAction::triggered, this, &CnuvDlg::OnAbout);
     CreateMenu();
@@ -140,13 +140,12 @@ void CnuvDlg::OnInitDialog() {
     // A settings file that cannot be read is left alone: the window runs on the defaults, and
     // says so, with the file and the reason.
     if (const FileResult unread = LoadSettings(m_settings); !unread.ok()) {
-        Prompter().Message(
-            this, kProductName,
-            QStringLiteral("无法读取设置文件“%1”：%2\n\n这次运行使用默认设置，该文件保持原样；"
-                           "在“配置”中所做的更改只在这次运行中有效。")
-                .arg(QFile::decodeName(QByteArray::fromStdString(unread.path)),
-                     QString::fromStdString(unread.reason)),
-            CPrompter::Icon::Warning);
+        Prompter().Message(this, ProductName(),
+                           tr("无法读取设置文件“%1”：%2\n\n这次运行使用默认设置，该文件保持原样；"
+                              "在“配置”中所做的更改只在这次运行中有效。")
+                               .arg(QFile::decodeName(QByteArray::fromStdString(unread.path)),
+                                    QString::fromStdString(unread.reason)),
+                           CPrompter::Icon::Warning);
     }
 
     // The client area is exactly the background picture.
@@ -185,13 +184,13 @@ void CnuvDlg::OnInitDialog() {
 
     // Hands can be entered from the keyboard too (see EnterKey).
     // The tooltips name every key that presses a button; the mnemonics need Alt.
-    m_ui->btnBanker->setToolTip(QStringLiteral("庄（按键 Z 或 1，也可用小键盘 1）"));
-    m_ui->btnPlayer->setToolTip(QStringLiteral("闲（按键 X 或 2，也可用小键盘 2）"));
-    m_ui->btnTie->setToolTip(QStringLiteral("和（按键 H 或 3，也可用小键盘 3）"));
-    m_ui->m_btnBack->setToolTip(QStringLiteral("回退（按键 Backspace 或 Alt+B）"));
-    m_ui->btnClear->setToolTip(QStringLiteral("清除（按键 Alt+C）"));
-    m_ui->m_btnSave->setToolTip(QStringLiteral("保存（按键 Alt+S）"));
-    m_ui->m_btnConfigure->setToolTip(QStringLiteral("配置（按键 Alt+A）"));
+    m_ui->btnBanker->setToolTip(tr("庄（按键 Z 或 1，也可用小键盘 1）"));
+    m_ui->btnPlayer->setToolTip(tr("闲（按键 X 或 2，也可用小键盘 2）"));
+    m_ui->btnTie->setToolTip(tr("和（按键 H 或 3，也可用小键盘 3）"));
+    m_ui->m_btnBack->setToolTip(tr("回退（按键 Backspace 或 Alt+B）"));
+    m_ui->btnClear->setToolTip(tr("清除（按键 Alt+C）"));
+    m_ui->m_btnSave->setToolTip(tr("保存（按键 Alt+S）"));
+    m_ui->m_btnConfigure->setToolTip(tr("配置（按键 Alt+A）"));
     // The journal's shoe is offered after the window is shown; until the user has answered,
     // nothing is written, so the shoe cannot be mixed with a new one.
     m_opened = m_session.Open();
@@ -256,19 +255,18 @@ bool CnuvDlg::UpdateData(bool saveAndValidate) {
 }
 
 void CnuvDlg::OnNotes() {
-    Prompter().Message(
-        this, QStringLiteral("注意事项   战胜自我就是赢的开始！"),
-        QStringLiteral("1、必须从一靴牌的第一铺开始，不得中途进入。\n\n"
-                       "2、你所选择的上限与下限之间的倍数越大越好，至少要达到100倍，\n\n"
-                       "   比如20下限，2000上限。\n\n"
-                       "3、你必须至少拥有2倍上限的本金才可以去玩。\n\n"
-                       "4、如果你充分理解各个配置参数的重要含义，那么你可以自己改\n\n"
-                       "   变这些设置，否则，请使用默认值（先点默认方案，再点确认）。\n\n"
-                       "5、一定要制定并严格执行事前方案。\n\n"
-                       "6、本软件升级频繁，请大家经常去下载最新版本，或者与我联系。\n\n"
-                       "7、欢迎大家群策群力，集思广益，大家有什么好的想法可与我联\n\n"
-                       "   系，我可以把它写成软件。"),
-        CPrompter::Icon::Warning);
+    Prompter().Message(this, tr("注意事项   战胜自我就是赢的开始！"),
+                       tr("1、必须从一靴牌的第一铺开始，不得中途进入。\n\n"
+                          "2、你所选择的上限与下限之间的倍数越大越好，至少要达到100倍，\n\n"
+                          "   比如20下限，2000上限。\n\n"
+                          "3、你必须至少拥有2倍上限的本金才可以去玩。\n\n"
+                          "4、如果你充分理解各个配置参数的重要含义，那么你可以自己改\n\n"
+                          "   变这些设置，否则，请使用默认值（先点默认方案，再点确认）。\n\n"
+                          "5、一定要制定并严格执行事前方案。\n\n"
+                          "6、本软件升级频繁，请大家经常去下载最新版本，或者与我联系。\n\n"
+                          "7、欢迎大家群策群力，集思广益，大家有什么好的想法可与我联\n\n"
+                          "   系，我可以把它写成软件。"),
+                       CPrompter::Icon::Warning);
 }
 
 void CnuvDlg::OnAbout() {
@@ -302,33 +300,19 @@ void CnuvDlg::contextMenuEvent(QContextMenuEvent* event) {
 // --- engine observer ---
 
 void CnuvDlg::CellChanged(Grid grid, int index) {
+    if (index < 0 || index >= CShoeEngine::kHands) return;
     auto& cells = grid == Grid::Result ? m_pResultCell : m_pAdviceCell;
-    if (index >= 0 && index < CShoeEngine::kHands && cells[index]) cells[index]->update();
-    if (grid == Grid::Result) ResultsChanged();
-}
-
-void CnuvDlg::AdviceCellAreaChanged(int index) {
-    if (index >= CShoeEngine::kFirstAdvised && index < CShoeEngine::kHands) {
+    if (cells[index]) cells[index]->update();
+    // An advice cell that went empty shows the window's picture beneath it.
+    if (grid == Grid::Advice && index >= CShoeEngine::kFirstAdvised)
         update(layout::AdviceCell(index));
-    }
 }
 
-void CnuvDlg::AreaChanged(Area area) {
-    switch (area) {
-        case Area::AdviceLine:
-            update(m_rcAdvice);
-            break;
-        case Area::StatusLine:
-            update(m_rcStatus);
-            break;
-        case Area::Client:
-            update();
-            break;
-    }
-}
-
-void CnuvDlg::ScoreChanged() {
+void CnuvDlg::HandsChanged() {
+    update(m_rcAdvice);
+    update(m_rcStatus);
     UpdateData(false);
+    ResultsChanged();
 }
 
 void CnuvDlg::RecordChanged() {
@@ -341,8 +325,7 @@ void CnuvDlg::ShowShoeOver() {
     // The lines say the shoe is over while the message is up, not only after it closes.
     RecordChanged();
     m_ui->m_btnConfigure->setEnabled(true);
-    Prompter().Message(this, kProductName,
-                       QStringLiteral("本局分析已结束！请按“清除”后换新的一局开始。"),
+    Prompter().Message(this, ProductName(), tr("本局分析已结束！请按“清除”后换新的一局开始。"),
                        CPrompter::Icon::None);
 }
 
@@ -355,7 +338,7 @@ void CnuvDlg::ShowOutcome(const SessionOutcome& outcome, const QString& refusedT
     }
     if (outcome.refused) {
         Prompter().Message(
-            this, kProductName,
+            this, ProductName(),
             refusedText.arg(QFile::decodeName(QByteArray::fromStdString(outcome.file.path)),
                             ReasonText(outcome.file)),
             CPrompter::Icon::Warning);
@@ -373,9 +356,9 @@ void CnuvDlg::FileTrouble(const FileResult& result) {
     if (m_bFileTroubleShown) return;
     m_bFileTroubleShown = true;
     Prompter().Message(
-        this, kProductName,
-        QStringLiteral("无法保存牌靴记录“%1”：%2。\n窗口里的牌靴不受影响；在下一次保存成功之前，"
-                       "程序意外关闭时这一靴可能无法完整恢复。")
+        this, ProductName(),
+        tr("无法保存牌靴记录“%1”：%2。\n窗口里的牌靴不受影响；在下一次保存成功之前，"
+           "程序意外关闭时这一靴可能无法完整恢复。")
             .arg(QFile::decodeName(QByteArray::fromStdString(result.path)), ReasonText(result)),
         CPrompter::Icon::Warning);
 }
@@ -438,10 +421,9 @@ void CnuvDlg::OnBack() {
 
 void CnuvDlg::OnClear() {
     const SessionOutcome outcome = m_session.Clear();
-    ShowOutcome(outcome,
-                QStringLiteral("无法把这一靴写入历史记录“%1”：%2。\n\n这一靴没有清除，仍在窗口和"
-                               "牌靴记录中，不会丢失。请先解决这个问题（例如腾出磁盘空间），"
-                               "再按“清除”。"));
+    ShowOutcome(outcome, tr("无法把这一靴写入历史记录“%1”：%2。\n\n这一靴没有清除，仍在窗口和"
+                            "牌靴记录中，不会丢失。请先解决这个问题（例如腾出磁盘空间），"
+                            "再按“清除”。"));
     if (outcome.refused) return;
     RecordChanged();
     UpdateData(false);
@@ -493,8 +475,8 @@ void CnuvDlg::OnConfigure() {
     // The new settings hold for this run in any case; when they cannot be stored, the window
     // says so.
     if (const FileResult unsaved = WriteSettings(m_settings); !unsaved.ok()) {
-        Prompter().Message(this, QStringLiteral("配置信息"),
-                           QStringLiteral("设置没有保存到“%1”：%2\n\n新的设置只在这次运行中有效。")
+        Prompter().Message(this, tr("配置信息"),
+                           tr("设置没有保存到“%1”：%2\n\n新的设置只在这次运行中有效。")
                                .arg(QFile::decodeName(QByteArray::fromStdString(unsaved.path)),
                                     QString::fromStdString(unsaved.reason)),
                            CPrompter::Icon::Warning);
@@ -521,8 +503,8 @@ void CnuvDlg::RunRandomTest() {
         CSimulating simulating(m_shoe);
         UpdateData(false);
         CWaitCursor wait;
-        RunInBackground(this, Prompter(), QStringLiteral("随机测试"),
-                        QStringLiteral("正在测试%1次 %2靴……").arg(m_nTestTimes).arg(m_nTestShoes),
+        RunInBackground(this, Prompter(), tr("随机测试"),
+                        tr("正在测试%1次 %2靴……").arg(m_nTestTimes).arg(m_nTestShoes),
                         [&](const WorkProgress& progress) {
                             result = ::RunRandomTrial(settings, options, progress);
                         });
@@ -534,9 +516,9 @@ void CnuvDlg::RunRandomTest() {
     if (result.shoesPlayed > 1) ShowResultsWnd(true);
 
     if (result.cancelled) {
-        Prompter().Message(this, QStringLiteral("随机测试"),
-                           QStringLiteral("随机测试已取消，只测试了%1靴；累计赢分和开始输的次数"
-                                          "是这些靴的结果。")
+        Prompter().Message(this, tr("随机测试"),
+                           tr("随机测试已取消，只测试了%1靴；累计赢分和开始输的次数"
+                              "是这些靴的结果。")
                                .arg(result.shoesPlayed),
                            CPrompter::Icon::None);
     }
@@ -597,7 +579,7 @@ void CnuvDlg::WriteSnapshot() {
     const FileResult written = WriteBmpFile(m_strSnapshotPath.toStdString(), bmp);
     if (!written) {
         Prompter().Message(this, ProductTitle(),
-                           QStringLiteral("图片没有保存到“%1”：%2")
+                           tr("图片没有保存到“%1”：%2")
                                .arg(m_strSnapshotPath, QString::fromStdString(written.reason)),
                            CPrompter::Icon::Warning);
     }

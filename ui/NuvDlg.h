@@ -138,6 +138,8 @@ public slots:
     // Menu item "随机测试：真实牌靴 (8副牌)": the random test and the search deal card shoes
     // instead of tossing a coin. Remembered between starts.
     void SetCardsGame(bool cards);
+    // The submenu 语言 / Language: 中文 or English, stored for the next start.
+    void AddLanguageMenu();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -150,11 +152,11 @@ protected:
     CPrompter& Prompter() { return *m_pPrompter; }
 
 private:
-    // CShoeObserver: repaint requests from the record, passed on by the session.
+    // CShoeObserver: the record's changes, passed on by the session, mapped to what they repaint.
+    // A cell: the cell, and for an advice cell the picture beneath it.
     void CellChanged(Grid grid, int index) override;
-    void AdviceCellAreaChanged(int index) override;
-    void AreaChanged(Area area) override;
-    void ScoreChanged() override;
+    // The hands: the advice and status lines, the test row's edits and the road window.
+    void HandsChanged() override;
 
     // Shows what a command of the session did: the record afresh, a file that could not be
     // written (or, when the command was refused for it, `refusedText` and the reason), and the

@@ -1,6 +1,7 @@
 // The menu of the commands and windows beyond the adviser's own, opened by the header button and by
 // a right click, and the road window it opens.
 #include <QAction>
+#include <QActionGroup>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -9,7 +10,9 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "dialogs/Prompter.h"
 #include "settings/SettingsStore.h"
+#include "ui/AppSetup.h"
 #include "ui/Fonts.h"
 #include "ui/NuvDlg.h"
 #include "ui/ResultsWnd.h"
@@ -38,7 +41,7 @@ void CnuvDlg::CreateMenu() {
     m_pMenu = new QMenu(this);
     m_pMenu->setObjectName(QStringLiteral("menuMain"));
 
-    m_actRoads = new QAction(QStringLiteral("路单"), this);
+    m_actRoads = new QAction(tr("路单"), this);
     m_actRoads->setObjectName(QStringLiteral("actRoads"));
     m_actRoads->setCheckable(true);
     m_actRoads->setShortcut(QKeySequence(Qt::Key_F2));
@@ -47,40 +50,40 @@ void CnuvDlg::CreateMenu() {
 
     // Ctrl+C and Ctrl+V while the main window is active; an edit with the focus keeps them for
     // its own text.
-    m_actCopy = new QAction(QStringLiteral("复制牌靴"), this);
+    m_actCopy = new QAction(tr("复制牌靴"), this);
     m_actCopy->setObjectName(QStringLiteral("actCopy"));
     m_actCopy->setShortcut(QKeySequence::Copy);
     connect(m_actCopy, &QAction::triggered, this, &CnuvDlg::OnCopyShoe);
     addAction(m_actCopy);
-    m_actPaste = new QAction(QStringLiteral("粘贴牌靴"), this);
+    m_actPaste = new QAction(tr("粘贴牌靴"), this);
     m_actPaste->setObjectName(QStringLiteral("actPaste"));
     m_actPaste->setShortcut(QKeySequence::Paste);
     connect(m_actPaste, &QAction::triggered, this, &CnuvDlg::OnPasteShoe);
     addAction(m_actPaste);
 
     // Ctrl+Z while the main window is active: the last Clear, paste, or test's shoe undone.
-    m_actUndo = new QAction(QStringLiteral("撤销"), this);
+    m_actUndo = new QAction(tr("撤销"), this);
     m_actUndo->setObjectName(QStringLiteral("actUndo"));
     m_actUndo->setShortcut(QKeySequence::Undo);
     connect(m_actUndo, &QAction::triggered, this, &CnuvDlg::OnUndo);
     addAction(m_actUndo);
-    m_actReturn = new QAction(QStringLiteral("回到我的牌靴"), this);
+    m_actReturn = new QAction(tr("回到我的牌靴"), this);
     m_actReturn->setObjectName(QStringLiteral("actReturn"));
     connect(m_actReturn, &QAction::triggered, this, &CnuvDlg::OnReturnToPlayer);
 
     // The parameter search, whose own button stays hidden, runs from here.
-    m_actSearch = new QAction(QStringLiteral("寻找最优参数…"), this);
+    m_actSearch = new QAction(tr("寻找最优参数…"), this);
     m_actSearch->setObjectName(QStringLiteral("actSearch"));
     connect(m_actSearch, &QAction::triggered, this, &CnuvDlg::OnSearchDialog);
 
-    m_actCardsGame = new QAction(QStringLiteral("随机测试：真实牌靴 (8副牌)"), this);
+    m_actCardsGame = new QAction(tr("随机测试：真实牌靴 (8副牌)"), this);
     m_actCardsGame->setObjectName(QStringLiteral("actCardsGame"));
     m_actCardsGame->setCheckable(true);
     m_actCardsGame->setChecked(ReadExtraValue(kGameName).value_or(0) == 1);
     connect(m_actCardsGame, &QAction::toggled, this, &CnuvDlg::SetCardsGame);
 
     // The last test's and search's figures and charts; it also opens on its own after them.
-    m_actResults = new QAction(QStringLiteral("测试结果"), this);
+    m_actResults = new QAction(tr("测试结果"), this);
     m_actResults->setObjectName(QStringLiteral("actResults"));
     m_actResults->setCheckable(true);
     connect(m_actResults, &QAction::toggled, this, &CnuvDlg::ShowResultsWnd);
@@ -95,9 +98,10 @@ void CnuvDlg::CreateMenu() {
     m_pMenu->addAction(m_actUndo);
     m_pMenu->addAction(m_actReturn);
     m_pMenu->addSeparator();
+    AddLanguageMenu();
     m_pMenu->addAction(m_actAbout);
 
-    m_btnMenu = new QPushButton(QStringLiteral("菜单"), this);
+    m_btnMenu = new QPushButton(tr("菜单"), this);
     m_btnMenu->setObjectName(QStringLiteral("btnMenu"));
     m_btnMenu->setAutoDefault(false);
     m_btnMenu->setGeometry(kMenuButtonRect);
@@ -110,14 +114,44 @@ void CnuvDlg::CreateMenu() {
     m_lblMoney->setAttribute(Qt::WA_TransparentForMouseEvents);
     ShowMoney(std::nullopt);
 
-    m_lblSimulated = new QLabel(
-        QStringLiteral("这是模拟牌靴。你的牌靴已保存，输入下一手时自动回到你的牌靴。"), this);
+    m_lblSimulated =
+        new QLabel(tr("这是模拟牌靴。你的牌靴已保存，输入下一手时自动回到你的牌靴。"), this);
     m_lblSimulated->setObjectName(QStringLiteral("lblSimulated"));
     m_lblSimulated->setGeometry(kSimulatedRect);
     m_lblSimulated->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_lblSimulated->setStyleSheet(QStringLiteral("color: #ffd23c; background: transparent;"));
     m_lblSimulated->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_lblSimulated->hide();
+}
+
+void CnuvDlg::AddLanguageMenu() {
+    // Both names in both languages: a player who cannot read the one shown still finds the other.
+    QMenu* menu = m_pMenu->addMenu(QStringLiteral("语言 / Language"));
+    menu->setObjectName(QStringLiteral("menuLanguage"));
+    menu->menuAction()->setObjectName(QStringLiteral("actLanguage"));
+    auto* group = new QActionGroup(menu);
+    const UiLanguage stored = StoredLanguage();
+    const struct {
+        const char* name;
+        QString text;
+        UiLanguage language;
+    } kChoices[] = {{"actChinese", QStringLiteral("中文"), UiLanguage::Chinese},
+                    {"actEnglish", QStringLiteral("English"), UiLanguage::English}};
+    for (const auto& choice : kChoices) {
+        QAction* action = menu->addAction(choice.text);
+        action->setObjectName(QLatin1String(choice.name));
+        action->setCheckable(true);
+        action->setChecked(choice.language == stored);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, language = choice.language] {
+            if (language == StoredLanguage()) return;
+            StoreLanguage(language);
+            Prompter().Message(this, QStringLiteral("语言 / Language"),
+                               QStringLiteral("新的语言在下次启动时生效。\n"
+                                              "The new language takes effect at the next start."),
+                               CPrompter::Icon::None);
+        });
+    }
 }
 
 void CnuvDlg::UpdateShoeActions() {
@@ -127,10 +161,10 @@ void CnuvDlg::UpdateShoeActions() {
     if (!m_actUndo) return;
     const std::optional<ShoeUndo::Kind> kind = m_session.UndoKind();
     m_actUndo->setEnabled(simulated || kind.has_value());
-    m_actUndo->setText(simulated ? QStringLiteral("撤销测试（回到我的牌靴）")
-                       : kind == ShoeUndo::Kind::Clear ? QStringLiteral("撤销清除")
-                       : kind == ShoeUndo::Kind::Paste ? QStringLiteral("撤销粘贴")
-                                                       : QStringLiteral("撤销"));
+    m_actUndo->setText(simulated                       ? tr("撤销测试（回到我的牌靴）")
+                       : kind == ShoeUndo::Kind::Clear ? tr("撤销清除")
+                       : kind == ShoeUndo::Kind::Paste ? tr("撤销粘贴")
+                                                       : tr("撤销"));
 }
 
 void CnuvDlg::ShowMoney(const std::optional<TestMoney>& money) {

@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QString kCaption = QStringLiteral("寻找最优参数");
-
 QString PathText(const fs::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
@@ -62,9 +60,8 @@ void CnuvDlg::SearchParameters() {
     options.winRadius = m_settings.m_nXXLimitMoney;
     options.lossRadius = m_settings.m_nSXLimitMoney;
     const double secondsPerShoe = SecondsPerShoe();
-    if (!Prompter().Confirm(this, kCaption,
-                            QString::fromStdString(SearchQuestionText(
-                                options, EstimateSearch(options, secondsPerShoe))))) {
+    if (!Prompter().Confirm(this, tr("寻找最优参数"),
+                            SearchQuestionText(options, EstimateSearch(options, secondsPerShoe)))) {
         return;
     }
     RunSearchOf(options);
@@ -95,7 +92,7 @@ void CnuvDlg::RunSearchOf(SearchOptions options) {
         fs::create_directories(options.folder, ec);
         if (ec) folderError = FileResult::Failure(options.folder, ec.value());
         RunInBackground(
-            this, Prompter(), kCaption, QStringLiteral("正在寻找最优参数……"),
+            this, Prompter(), tr("寻找最优参数"), tr("正在寻找最优参数……"),
             [&](const WorkProgress& progress) { result = RunSearch(base, options, progress); });
         if (result.pointsDone > 0) {
             ShoeSettings last = base;
@@ -112,24 +109,23 @@ void CnuvDlg::RunSearchOf(SearchOptions options) {
     // A missing folder explains a failed write better than the write itself.
     const FileResult& failure = !folderError.ok() ? folderError : result.fileError;
     if (!failure.ok()) {
-        Prompter().Message(this, kCaption,
-                           QStringLiteral("测试结果没有保存到“%1”：%2")
+        Prompter().Message(this, tr("寻找最优参数"),
+                           tr("测试结果没有保存到“%1”：%2")
                                .arg(QFile::decodeName(QByteArray::fromStdString(failure.path)),
                                     QString::fromStdString(failure.reason)),
                            CPrompter::Icon::Warning);
     }
-    const QString report = QString::fromStdString(SearchReportText(options, result));
+    const QString report = SearchReportText(options, result);
     if (result.cancelled) {
-        Prompter().Message(this, kCaption,
-                           QStringLiteral("寻找最优参数已取消，只测试了%1组参数中的%2组，"
-                                          "“%3”只记录了这些组。\n\n")
+        Prompter().Message(this, tr("寻找最优参数"),
+                           tr("寻找最优参数已取消，只测试了%1组参数中的%2组，"
+                              "“%3”只记录了这些组。\n\n")
                                    .arg(result.gridPoints)
                                    .arg(result.pointsDone)
                                    .arg(PathText(result.file)) +
                                report,
                            CPrompter::Icon::None);
     } else {
-        Prompter().Message(this, QStringLiteral("完成 寻找最优参数"), report,
-                           CPrompter::Icon::None);
+        Prompter().Message(this, tr("完成 寻找最优参数"), report, CPrompter::Icon::None);
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/RecordWnd.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include "engine/Side.h"
@@ -33,19 +34,20 @@ void PaintCellRecord(QPainter& painter, const CCellRecord& cell) {
         // Side glyphs; the pause glyph stands 5 pixels to the right.
         struct Glyph {
             int side;
-            const char16_t* text;
+            const char* text;  // translated where drawn
             QColor colour;
             int x;
         };
-        static const Glyph kGlyphs[] = {{SIDE_BANKER, u"庄", kRed, 0},
-                                        {SIDE_PLAYER, u"闲", kBlue, 0},
-                                        {SIDE_TIE, u"和", kGreen, 0},
-                                        {SIDE_PAUSE, u"停", kRed, 5}};
+        static const Glyph kGlyphs[] = {
+            {SIDE_BANKER, QT_TRANSLATE_NOOP("CRecordWnd", "庄"), kRed, 0},
+            {SIDE_PLAYER, QT_TRANSLATE_NOOP("CRecordWnd", "闲"), kBlue, 0},
+            {SIDE_TIE, QT_TRANSLATE_NOOP("CRecordWnd", "和"), kGreen, 0},
+            {SIDE_PAUSE, QT_TRANSLATE_NOOP("CRecordWnd", "停"), kRed, 5}};
         painter.setFont(PointFont(kFaceLishu, 210));
         for (const Glyph& g : kGlyphs) {
             if (g.side != cell.m_nSide) continue;
             painter.setPen(g.colour);
-            DrawTextAt(painter, g.x, 0, QString::fromUtf16(g.text));
+            DrawTextAt(painter, g.x, 0, QCoreApplication::translate("CRecordWnd", g.text));
         }
     }
     painter.restore();

@@ -25,7 +25,7 @@ CResultsWnd::CResultsWnd(QWidget* parent) : CSideWnd(parent, kXName, kYName) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     setObjectName(QStringLiteral("resultsWnd"));
-    setWindowTitle(QStringLiteral("测试结果"));
+    setWindowTitle(tr("测试结果"));
 
     m_pTabs = new QTabWidget(this);
     m_pTabs->setObjectName(QStringLiteral("tabsResults"));
@@ -38,8 +38,8 @@ CResultsWnd::CResultsWnd(QWidget* parent) : CSideWnd(parent, kXName, kYName) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(m_pTrialPage);
     m_pSearchPage = new CSearchPage;
-    m_pTabs->addTab(scroll, QStringLiteral("随机测试"));
-    m_pTabs->addTab(m_pSearchPage, QStringLiteral("寻找最优参数"));
+    m_pTabs->addTab(scroll, tr("随机测试"));
+    m_pTabs->addTab(m_pSearchPage, tr("寻找最优参数"));
     m_pTabs->setTabEnabled(1, false);  // until a search has run
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);

@@ -167,7 +167,7 @@ CRoadWnd::CRoadWnd(QWidget* parent) : CSideWnd(parent, kXName, kYName) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("roadWnd"));
-    setWindowTitle(QStringLiteral("路单"));
+    setWindowTitle(tr("路单"));
     setMinimumSize(Needs().smallest);
     resize(Needs().preferred);
 }
@@ -247,15 +247,15 @@ void CRoadWnd::paintEvent(QPaintEvent* /*event*/) {
 
     const struct {
         Road road;
-        const char16_t* label;
-    } bands[] = {{Road::Bead, u"珠盘路"},
-                 {Road::Big, u"大路"},
-                 {Road::BigEyeBoy, u"大眼仔"},
-                 {Road::Small, u"小路"},
-                 {Road::Cockroach, u"蟑螂路"}};
+        const char* label;
+    } bands[] = {{Road::Bead, QT_TR_NOOP("珠盘路")},
+                 {Road::Big, QT_TR_NOOP("大路")},
+                 {Road::BigEyeBoy, QT_TR_NOOP("大眼仔")},
+                 {Road::Small, QT_TR_NOOP("小路")},
+                 {Road::Cockroach, QT_TR_NOOP("蟑螂路")}};
     for (const auto& b : bands) {
         const Band band = BandOf(b.road);
-        PaintLabel(p, band.left, band.top - kLabelHeight, QString::fromUtf16(b.label));
+        PaintLabel(p, band.left, band.top - kLabelHeight, tr(b.label));
         p.setRenderHint(QPainter::Antialiasing, false);
         PaintGrid(p, band);
         p.setRenderHint(QPainter::Antialiasing, true);
@@ -275,10 +275,10 @@ void CRoadWnd::paintEvent(QPaintEvent* /*event*/) {
         p.setBrush(SideColour(hands[i]));
         p.drawEllipse(QRectF(cell).adjusted(2, 2, -2, -2));
         p.setPen(Qt::white);
-        const char16_t* glyph = hands[i] == SIDE_BANKER   ? u"庄"
-                                : hands[i] == SIDE_PLAYER ? u"闲"
-                                                          : u"和";
-        p.drawText(cell, Qt::AlignCenter, QString::fromUtf16(glyph));
+        const QString glyph = hands[i] == SIDE_BANKER   ? tr("庄")
+                              : hands[i] == SIDE_PLAYER ? tr("闲")
+                                                        : tr("和");
+        p.drawText(cell, Qt::AlignCenter, glyph);
     }
 
     // Big road: hollow circles, with the ties marked in green.
@@ -316,28 +316,28 @@ void CRoadWnd::paintEvent(QPaintEvent* /*event*/) {
 
     // Counts: hands and shares per side, then the longest runs and the big road's columns.
     const RoadCounts& n = m_roads.Counts();
-    PaintLabel(p, kPanelLeft, kMargin, QStringLiteral("统计  共%1手").arg(n.Hands()));
+    PaintLabel(p, kPanelLeft, kMargin, tr("统计  共%1手").arg(n.Hands()));
     p.setFont(PointFont(kFaceSong, 100));
     const struct {
-        const char16_t* name;
+        QString name;
         int count;
         QColor colour;
-    } sides[] = {{u"庄", n.banker, BankerColour()},
-                 {u"闲", n.player, PlayerColour()},
-                 {u"和", n.tie, TieColour()}};
+    } sides[] = {{tr("庄"), n.banker, BankerColour()},
+                 {tr("闲"), n.player, PlayerColour()},
+                 {tr("和"), n.tie, TieColour()}};
     for (int i = 0; i < 3; ++i) {
         const QRect line(kPanelLeft, kBeadTop + i * kLineHeight, 160, kLineHeight);
         p.setPen(sides[i].colour);
         p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("%1  %2手  %3%")
-                       .arg(QString::fromUtf16(sides[i].name))
+                   tr("%1  %2手  %3%")
+                       .arg(sides[i].name)
                        .arg(sides[i].count, 2)
                        .arg(n.Share(sides[i].count), 5, 'f', 1));
     }
     p.setPen(kLabel);
-    const QString runs[] = {QStringLiteral("最长连庄  %1").arg(n.longestBanker),
-                            QStringLiteral("最长连闲  %1").arg(n.longestPlayer),
-                            QStringLiteral("大路列数  %1").arg(n.runs)};
+    const QString runs[] = {tr("最长连庄  %1").arg(n.longestBanker),
+                            tr("最长连闲  %1").arg(n.longestPlayer),
+                            tr("大路列数  %1").arg(n.runs)};
     for (int i = 0; i < 3; ++i) {
         p.drawText(QRect(kPanelLeft + 170, kBeadTop + i * kLineHeight, 150, kLineHeight),
                    Qt::AlignLeft | Qt::AlignVCenter, runs[i]);
@@ -352,7 +352,7 @@ void CRoadWnd::paintEvent(QPaintEvent* /*event*/) {
         p.setPen(SideColour(side));
         p.drawText(QRect(kPanelLeft, box.center().y() - kLineHeight / 2, 60, kLineHeight),
                    Qt::AlignLeft | Qt::AlignVCenter,
-                   side == SIDE_BANKER ? QStringLiteral("庄问路") : QStringLiteral("闲问路"));
+                   side == SIDE_BANKER ? tr("庄问路") : tr("闲问路"));
         for (const auto& d : derived) {
             const QRect cell = LayoutPreviewRect(side, d.k);
             p.setRenderHint(QPainter::Antialiasing, false);

@@ -33,7 +33,7 @@ QSpinBox* NumberBox(QWidget* parent, const char* name, int low, int high, std::i
 CSearchDlg::CSearchDlg(QWidget* parent, const SearchOptions& options, double secondsPerShoe)
     : QDialog(parent), m_options(options), m_secondsPerShoe(secondsPerShoe) {
     setObjectName(QStringLiteral("searchDlg"));
-    setWindowTitle(QStringLiteral("寻找最优参数"));
+    setWindowTitle(tr("寻找最优参数"));
     m_spinWin = NumberBox(this, "spinWin", INT_MIN, INT_MAX, options.win);
     m_spinWinRadius = NumberBox(this, "spinWinRadius", 0, kMaxRadius, options.winRadius);
     m_spinLoss = NumberBox(this, "spinLoss", INT_MIN, INT_MAX, options.loss);
@@ -42,18 +42,18 @@ CSearchDlg::CSearchDlg(QWidget* parent, const SearchOptions& options, double sec
     m_spinShoes = NumberBox(this, "spinShoes", 1, INT_MAX, options.shoes);
     m_comboGame = new QComboBox(this);
     m_comboGame->setObjectName(QStringLiteral("comboGame"));
-    m_comboGame->addItem(QStringLiteral("庄闲各半（不计和局）"));
-    m_comboGame->addItem(QStringLiteral("真实牌靴（8副牌）"));
+    m_comboGame->addItem(tr("庄闲各半（不计和局）"));
+    m_comboGame->addItem(tr("真实牌靴（8副牌）"));
     m_comboGame->setCurrentIndex(options.game == Game::Cards ? 1 : 0);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("盈利点（中心）："), m_spinWin);
-    form->addRow(QStringLiteral("盈利点的范围（±）："), m_spinWinRadius);
-    form->addRow(QStringLiteral("止损点（中心）："), m_spinLoss);
-    form->addRow(QStringLiteral("止损点的范围（±）："), m_spinLossRadius);
-    form->addRow(QStringLiteral("每组参数测试次数："), m_spinRuns);
-    form->addRow(QStringLiteral("每次测试靴数："), m_spinShoes);
-    form->addRow(QStringLiteral("牌靴："), m_comboGame);
+    form->addRow(tr("盈利点（中心）："), m_spinWin);
+    form->addRow(tr("盈利点的范围（±）："), m_spinWinRadius);
+    form->addRow(tr("止损点（中心）："), m_spinLoss);
+    form->addRow(tr("止损点的范围（±）："), m_spinLossRadius);
+    form->addRow(tr("每组参数测试次数："), m_spinRuns);
+    form->addRow(tr("每次测试靴数："), m_spinShoes);
+    form->addRow(tr("牌靴："), m_comboGame);
 
     m_lblEstimate = new QLabel(this);
     m_lblEstimate->setObjectName(QStringLiteral("lblEstimate"));
@@ -64,10 +64,10 @@ CSearchDlg::CSearchDlg(QWidget* parent, const SearchOptions& options, double sec
     m_lblFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     m_buttons = new QDialogButtonBox(this);
-    QPushButton* start = m_buttons->addButton(QStringLiteral("开始"), QDialogButtonBox::AcceptRole);
+    QPushButton* start = m_buttons->addButton(tr("开始"), QDialogButtonBox::AcceptRole);
     start->setObjectName(QStringLiteral("btnStart"));
     start->setDefault(true);
-    m_buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)
+    m_buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("btnCancel"));
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -106,19 +106,18 @@ void CSearchDlg::UpdateEstimate() {
     };
     QPushButton* start = m_buttons->findChild<QPushButton*>(QStringLiteral("btnStart"));
     m_lblFile->setText(
-        QStringLiteral("排名将保存到：%1")
+        tr("排名将保存到：%1")
             .arg(QFile::decodeName(QByteArray::fromStdString(RankingFilePath(options).native()))));
     if (!fits(options.win, options.winRadius) || !fits(options.loss, options.lossRadius)) {
         m_lblEstimate->setText(
-            QStringLiteral("盈利点或止损点的范围超出了设置能取的值（32位整数），请缩小范围。"));
+            tr("盈利点或止损点的范围超出了设置能取的值（32位整数），请缩小范围。"));
         start->setEnabled(false);
         return;
     }
     const SearchEstimate estimate = EstimateSearch(options, m_secondsPerShoe);
-    m_lblEstimate->setText(
-        QStringLiteral("共%1组参数，总靴数为 %2靴；按本机的速度，预计耗时%3分钟。")
-            .arg(estimate.gridPoints)
-            .arg(QString::fromStdString(estimate.shoes))
-            .arg(static_cast<double>(estimate.minutes), 0, 'f', 2));
+    m_lblEstimate->setText(tr("共%1组参数，总靴数为 %2靴；按本机的速度，预计耗时%3分钟。")
+                               .arg(estimate.gridPoints)
+                               .arg(QString::fromStdString(estimate.shoes))
+                               .arg(static_cast<double>(estimate.minutes), 0, 'f', 2));
     start->setEnabled(estimate.gridPoints > 0);
 }

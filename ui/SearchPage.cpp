@@ -33,8 +33,8 @@ CSearchPage::CSearchPage(QWidget* parent) : QWidget(parent) {
     m_lblSearch = new QLabel;
     m_lblSearch->setObjectName(QStringLiteral("lblSearch"));
     m_lblSearch->setWordWrap(true);
-    auto* mapTitle = new QLabel(
-        QStringLiteral("收益率热图：每格为格内各组参数的最高收益率，圆圈为排名第一的一组"));
+    auto* mapTitle =
+        new QLabel(tr("收益率热图：每格为格内各组参数的最高收益率，圆圈为排名第一的一组"));
     QFont bold = mapTitle->font();
     bold.setBold(true);
     mapTitle->setFont(bold);
@@ -45,11 +45,10 @@ CSearchPage::CSearchPage(QWidget* parent) : QWidget(parent) {
     m_lblCheck->setWordWrap(true);
 
     m_pCheck = MakeTable(0, kCheckColumns, "tblCheck");
-    m_pCheck->setHorizontalHeaderLabels(
-        {QStringLiteral("排名"), QStringLiteral("盈利点"), QStringLiteral("止损点"),
-         QStringLiteral("搜索\n每靴平均"), QStringLiteral("搜索\n收益率%"),
-         QStringLiteral("新靴数"), QStringLiteral("新靴每靴得分（单位）\n及其 95% 区间"),
-         QStringLiteral("新靴每靴\n（元）"), QStringLiteral("新靴\n收益率%")});
+    m_pCheck->setHorizontalHeaderLabels({tr("排名"), tr("盈利点"), tr("止损点"),
+                                         tr("搜索\n每靴平均"), tr("搜索\n收益率%"), tr("新靴数"),
+                                         tr("新靴每靴得分（单位）\n及其 95% 区间"),
+                                         tr("新靴每靴\n（元）"), tr("新靴\n收益率%")});
     // The interval takes what it needs; the other columns share the rest.
     m_pCheck->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_pCheck->horizontalHeader()->setSectionResizeMode(kColScore, QHeaderView::ResizeToContents);
@@ -69,9 +68,8 @@ CSearchPage::CSearchPage(QWidget* parent) : QWidget(parent) {
 }
 
 void CSearchPage::Show(const SearchOptions& options, const SearchResult& result) {
-    QString heading = QStringLiteral(
-                          "寻找最优参数：盈利点 %1 ± %2，止损点 %3 ± %4，每组测试 %5次 %6靴；"
-                          "已测试 %7 组，共 %8 组%9。")
+    QString heading = tr("寻找最优参数：盈利点 %1 ± %2，止损点 %3 ± %4，每组测试 %5次 %6靴；"
+                         "已测试 %7 组，共 %8 组%9。")
                           .arg(options.win)
                           .arg(options.winRadius)
                           .arg(options.loss)
@@ -80,14 +78,14 @@ void CSearchPage::Show(const SearchOptions& options, const SearchResult& result)
                           .arg(options.shoes)
                           .arg(result.pointsDone)
                           .arg(result.gridPoints)
-                          .arg(result.cancelled ? QStringLiteral("（已取消）") : QString());
+                          .arg(result.cancelled ? tr("（已取消）") : QString());
     if (result.bestWin != 0 || result.bestLoss != 0) {
-        heading += QStringLiteral("最优：盈利点 %1，止损点 %2，平均每靴赢分 %3，收益率 %4%。")
+        heading += tr("最优：盈利点 %1，止损点 %2，平均每靴赢分 %3，收益率 %4%。")
                        .arg(result.bestWin)
                        .arg(result.bestLoss)
                        .arg(Fixed(result.bestAverage), Fixed(result.bestYield));
     } else {
-        heading += QStringLiteral("没有一组参数在测试中始终不输，没有排名。");
+        heading += tr("没有一组参数在测试中始终不输，没有排名。");
     }
     m_lblSearch->setText(heading);
 
@@ -97,12 +95,11 @@ void CSearchPage::Show(const SearchOptions& options, const SearchResult& result)
 
     const std::vector<SearchCheck>& check = result.check;
     if (check.empty()) {
-        m_lblCheck->setText(QStringLiteral("样本外检验：没有进行（搜索已取消，或没有参数入选）。"));
+        m_lblCheck->setText(tr("样本外检验：没有进行（搜索已取消，或没有参数入选）。"));
     } else {
-        m_lblCheck->setText(
-            QStringLiteral("样本外检验：排名前 %1 组参数各在 %2 靴从未用过的新牌靴上重测")
-                .arg(check.size())
-                .arg(check.front().shoes));
+        m_lblCheck->setText(tr("样本外检验：排名前 %1 组参数各在 %2 靴从未用过的新牌靴上重测")
+                                .arg(check.size())
+                                .arg(check.front().shoes));
     }
     m_pCheck->setRowCount(static_cast<int>(check.size()));
     for (int row = 0; row < static_cast<int>(check.size()); ++row) {
@@ -114,8 +111,7 @@ void CSearchPage::Show(const SearchOptions& options, const SearchResult& result)
         SetCell(m_pCheck, row, kColYield, Fixed(c.yield));
         SetCell(m_pCheck, row, kColShoes, QString::number(c.shoes));
         SetCell(m_pCheck, row, kColScore,
-                QStringLiteral("%1（%2）")
-                    .arg(Fixed(c.score.mean), Interval(c.score.low, c.score.high)));
+                tr("%1（%2）").arg(Fixed(c.score.mean), Interval(c.score.low, c.score.high)));
         SetCell(m_pCheck, row, kColYuan, Fixed(c.yuan.mean));
         SetCell(m_pCheck, row, kColCheckYield, Fixed(c.checkYield));
     }

@@ -1,5 +1,6 @@
 #include "ui/ShoeLines.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QRect>
 
@@ -18,17 +19,18 @@ const QColor kBlue(0, 0, 255);
 
 ShoeLine AdviceLine(const CShoeEngine& shoe) {
     const int n = shoe.m_nHandCount;
-    if (n < CShoeEngine::kFirstAdvised) return {QStringLiteral("请输入前四手"), kBlack};
+    if (n < CShoeEngine::kFirstAdvised)
+        return {QCoreApplication::translate("ShoeLines", "请输入前四手"), kBlack};
     if (shoe.IsShoeOver()) {
-        return {
-            QString::asprintf("本局结束,总计赢%lld元", static_cast<long long>(shoe.WonAmount())),
-            kRed};
+        return {QCoreApplication::translate("ShoeLines", "本局结束,总计赢%1元")
+                    .arg(static_cast<long long>(shoe.WonAmount())),
+                kRed};
     }
 
     const int hand = n + 1;
     const int side = shoe.m_AdviceCell[n].m_nSide;
     if (side != SIDE_BANKER && side != SIDE_PLAYER) {
-        return {QString::asprintf("第%d手请暂停下注", hand), kRed};
+        return {QCoreApplication::translate("ShoeLines", "第%1手请暂停下注").arg(hand), kRed};
     }
     // Amounts in yuan are 64-bit (see BetsOf): a wrapped amount would tell the player a wrong bet.
     const TableBets bets = AdvisedBets(shoe);
@@ -36,28 +38,36 @@ ShoeLine AdviceLine(const CShoeEngine& shoe) {
     const long long other = bets.Against(side);
     const bool banker = side == SIDE_BANKER;
     const int stake = shoe.m_nStake[n];
+    const QColor colour = banker ? kRed : kBlue;
     if (other > 0) {
-        const char* format = banker ? "第%d手请下注 庄%d (庄:%lld元 闲:%lld元)"
-                                    : "第%d手请下注 闲%d (闲:%lld元 庄:%lld元)";
-        return {QString::asprintf(format, hand, stake, advised, other), banker ? kRed : kBlue};
+        const QString format =
+            banker
+                ? QCoreApplication::translate("ShoeLines", "第%1手请下注 庄%2 (庄:%3元 闲:%4元)")
+                : QCoreApplication::translate("ShoeLines", "第%1手请下注 闲%2 (闲:%3元 庄:%4元)");
+        return {format.arg(hand).arg(stake).arg(advised).arg(other), colour};
     }
-    const char* format = banker ? "第%d手请下注 庄%d (庄:%lld元)" : "第%d手请下注 闲%d (闲:%lld元)";
-    return {QString::asprintf(format, hand, stake, advised), banker ? kRed : kBlue};
+    const QString format =
+        banker ? QCoreApplication::translate("ShoeLines", "第%1手请下注 庄%2 (庄:%3元)")
+               : QCoreApplication::translate("ShoeLines", "第%1手请下注 闲%2 (闲:%3元)");
+    return {format.arg(hand).arg(stake).arg(advised), colour};
 }
 
 ShoeLine StatusLine(const CShoeEngine& shoe) {
     // "％" is the full-width percent sign, an ordinary character of the text.
-    const char* verdict = "正常";
+    QString verdict = QCoreApplication::translate("ShoeLines", "正常");
     if (shoe.IsShoeOver() && shoe.m_nScore < 0) {
-        verdict = "失败";
+        verdict = QCoreApplication::translate("ShoeLines", "失败");
     } else if (shoe.m_nDangerCount >= shoe.Settings().m_nDangerous1) {
-        verdict = "警告";
+        verdict = QCoreApplication::translate("ShoeLines", "警告");
     } else if (shoe.IsShoeOver() && shoe.m_nWinCycles > shoe.Settings().m_nWinStopNum &&
                shoe.m_nScore > 0) {
-        verdict = "博赢";
+        verdict = QCoreApplication::translate("ShoeLines", "博赢");
     }
-    return {QString::asprintf("%d分 %s 收益率%d％ ++%d", shoe.m_nScore, verdict, shoe.m_nYield,
-                              shoe.m_nWinCycles),
+    return {QCoreApplication::translate("ShoeLines", "%1分 %2 收益率%3％ ++%4")
+                .arg(shoe.m_nScore)
+                .arg(verdict)
+                .arg(shoe.m_nYield)
+                .arg(shoe.m_nWinCycles),
             kRed};
 }
 

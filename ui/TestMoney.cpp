@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -33,8 +34,10 @@ TestMoney CardTestMoney(const CTrialStats& stats) {
     const auto yuan = [&](double v) { return FixedText(v, decimals, true); };
     TestMoney money;
     money.loss = net < 0;
-    money.text = QStringLiteral("真实牌靴：净%1 %2 元（95%：%3 至 %4），佣金 %5 元")
-                     .arg(money.loss ? QStringLiteral("输") : QStringLiteral("赢"),
+    money.text = QCoreApplication::translate("TestMoney",
+                                             "真实牌靴：净%1 %2 元（95%：%3 至 %4），佣金 %5 元")
+                     .arg(money.loss ? QCoreApplication::translate("TestMoney", "输")
+                                     : QCoreApplication::translate("TestMoney", "赢"),
                           yuan(std::abs(net)), yuan(low), yuan(high), yuan(commission));
     return money;
 }

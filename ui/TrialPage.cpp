@@ -47,9 +47,23 @@ enum FigureRow {
     kRowCommission,
     kFigureRows
 };
-constexpr const char16_t* kFigureNames[kFigureRows] = {
-    u"游戏",   u"测试",   u"手数", u"赢 / 输 / 平", u"开始输的次数", u"每靴平均", u"95% 区间",
-    u"标准差", u"标准误", u"累计", u"最差一靴",     u"最好一靴",     u"最大回撤", u"佣金"};
+// Translated where shown.
+constexpr const char* kFigureNames[kFigureRows] = {
+    QT_TRANSLATE_NOOP("CTrialPage", "游戏"),
+    QT_TRANSLATE_NOOP("CTrialPage", "测试"),
+    QT_TRANSLATE_NOOP("CTrialPage", "手数"),
+    QT_TRANSLATE_NOOP("CTrialPage", "赢 / 输 / 平"),
+    QT_TRANSLATE_NOOP("CTrialPage", "开始输的次数"),
+    QT_TRANSLATE_NOOP("CTrialPage", "每靴平均"),
+    QT_TRANSLATE_NOOP("CTrialPage", "95% 区间"),
+    QT_TRANSLATE_NOOP("CTrialPage", "标准差"),
+    QT_TRANSLATE_NOOP("CTrialPage", "标准误"),
+    QT_TRANSLATE_NOOP("CTrialPage", "累计"),
+    QT_TRANSLATE_NOOP("CTrialPage", "最差一靴"),
+    QT_TRANSLATE_NOOP("CTrialPage", "最好一靴"),
+    QT_TRANSLATE_NOOP("CTrialPage", "最大回撤"),
+    QT_TRANSLATE_NOOP("CTrialPage", "佣金"),
+};
 
 }  // namespace
 
@@ -60,18 +74,16 @@ CTrialPage::CTrialPage(QWidget* parent) : QWidget(parent) {
     m_lblMoney->setWordWrap(true);
     m_lblMoney->setFont(ChartFont(120, true));
     m_lblMoney->hide();
-    m_lblTest = new QLabel(QStringLiteral("还没有随机测试的结果。"));
+    m_lblTest = new QLabel(tr("还没有随机测试的结果。"));
     m_lblTest->setObjectName(QStringLiteral("lblTest"));
     m_lblTest->setWordWrap(true);
 
     m_pFigures = MakeTable(kFigureRows, 3, "tblFigures");
-    m_pFigures->setHorizontalHeaderLabels(
-        {QStringLiteral("项目"), QStringLiteral("单位"), QStringLiteral("元")});
+    m_pFigures->setHorizontalHeaderLabels({tr("项目"), tr("单位"), tr("元")});
     QFont bold = m_pFigures->font();
     bold.setBold(true);
     for (int row = 0; row < kFigureRows; ++row) {
-        SetCell(m_pFigures, row, 0, QString::fromUtf16(kFigureNames[row]),
-                Qt::AlignLeft | Qt::AlignVCenter);
+        SetCell(m_pFigures, row, 0, tr(kFigureNames[row]), Qt::AlignLeft | Qt::AlignVCenter);
         m_pFigures->item(row, 0)->setFont(bold);
         if (row < kRowMean || row == kRowCommission) m_pFigures->setSpan(row, 1, 1, 2);
     }
@@ -91,31 +103,31 @@ CTrialPage::CTrialPage(QWidget* parent) : QWidget(parent) {
     m_pHistogramLine = new QLineSeries;
     m_pHistogram = new QAreaSeries(m_pHistogramLine);
     m_pHistogramLine->setParent(m_pHistogram);  // an area series does not own its lines
-    m_pHistogram->setName(QStringLiteral("靴数"));
+    m_pHistogram->setName(tr("靴数"));
     m_pHistogram->setBrush(kBarColour);
     m_pHistogram->setPen(QPen(kBarColour.darker(130), 1));
     m_pHistogramChart->addSeries(m_pHistogram);
-    m_pScoreAxis = MakeAxis(QStringLiteral("每靴得分（单位）"));
-    m_pCountAxis = MakeAxis(QStringLiteral("靴数"));
+    m_pScoreAxis = MakeAxis(tr("每靴得分（单位）"));
+    m_pCountAxis = MakeAxis(tr("靴数"));
     m_pHistogramChart->addAxis(m_pScoreAxis, Qt::AlignBottom);
     m_pHistogramChart->addAxis(m_pCountAxis, Qt::AlignLeft);
     m_pHistogram->attachAxis(m_pScoreAxis);
     m_pHistogram->attachAxis(m_pCountAxis);
-    m_pHistogramChart->setTitle(QStringLiteral("每靴得分分布"));
+    m_pHistogramChart->setTitle(tr("每靴得分分布"));
 
     // The running totals over the shoes: units on the left axis, yuan on the right (cards).
     m_pCurveChart = MakeChart();
     m_pUnitsCurve = new QLineSeries;
-    m_pUnitsCurve->setName(QStringLiteral("累计（单位）"));
+    m_pUnitsCurve->setName(tr("累计（单位）"));
     m_pUnitsCurve->setPen(QPen(kUnitsColour, 1.5));
     m_pYuanCurve = new QLineSeries;
-    m_pYuanCurve->setName(QStringLiteral("累计（元）"));
+    m_pYuanCurve->setName(tr("累计（元）"));
     m_pYuanCurve->setPen(QPen(kYuanColour, 1.5));
     m_pCurveChart->addSeries(m_pUnitsCurve);
     m_pCurveChart->addSeries(m_pYuanCurve);
-    m_pShoeAxis = MakeAxis(QStringLiteral("靴"));
-    m_pUnitsAxis = MakeAxis(QStringLiteral("累计（单位）"), kUnitsColour);
-    m_pYuanAxis = MakeAxis(QStringLiteral("累计（元）"), kYuanColour);
+    m_pShoeAxis = MakeAxis(tr("靴"));
+    m_pUnitsAxis = MakeAxis(tr("累计（单位）"), kUnitsColour);
+    m_pYuanAxis = MakeAxis(tr("累计（元）"), kYuanColour);
     m_pCurveChart->addAxis(m_pShoeAxis, Qt::AlignBottom);
     m_pCurveChart->addAxis(m_pUnitsAxis, Qt::AlignLeft);
     m_pCurveChart->addAxis(m_pYuanAxis, Qt::AlignRight);
@@ -125,15 +137,15 @@ CTrialPage::CTrialPage(QWidget* parent) : QWidget(parent) {
     m_pYuanCurve->attachAxis(m_pYuanAxis);
     m_pYuanCurve->setVisible(false);
     m_pYuanAxis->setVisible(false);
-    m_pCurveChart->setTitle(QStringLiteral("累计输赢"));
+    m_pCurveChart->setTitle(tr("累计输赢"));
 
     // What the less common figures mean, under the table.
-    auto* notes = new QLabel(
-        QStringLiteral("单位：投注的基本单位；元：按每手的注码计算的输赢。\n"
-                       "95% 区间：每靴平均的 95% 置信区间（正态近似）。\n"
-                       "标准差：一靴的输赢的离散程度；标准误：每靴平均的误差。\n"
-                       "最差一靴、最好一靴：输赢最少和最多的一靴（指向行名可见是第几次第几靴）。\n"
-                       "最大回撤：累计输赢从此前最高点回落的最大幅度。"));
+    auto* notes =
+        new QLabel(tr("单位：投注的基本单位；元：按每手的注码计算的输赢。\n"
+                      "95% 区间：每靴平均的 95% 置信区间（正态近似）。\n"
+                      "标准差：一靴的输赢的离散程度；标准误：每靴平均的误差。\n"
+                      "最差一靴、最好一靴：输赢最少和最多的一靴（指向行名可见是第几次第几靴）。\n"
+                      "最大回撤：累计输赢从此前最高点回落的最大幅度。"));
     notes->setObjectName(QStringLiteral("lblNotes"));
     notes->setWordWrap(true);
     notes->setMaximumWidth(m_pFigures->width());
@@ -161,14 +173,13 @@ void CTrialPage::Show(const RandomTrialOptions& options, const RandomTrialResult
     const CTrialStats& st = result.stats;
     const CTrialCharts& charts = result.charts;
     const bool cards = result.game == Game::Cards;
-    const QString game =
-        cards ? QStringLiteral("真实牌靴（8副牌）") : QStringLiteral("硬币（庄闲各半）");
-    m_lblTest->setText(QStringLiteral("随机测试：%1次 × %2靴，%3；共测试 %4 靴%5。")
+    const QString game = cards ? tr("真实牌靴（8副牌）") : tr("硬币（庄闲各半）");
+    m_lblTest->setText(tr("随机测试：%1次 × %2靴，%3；共测试 %4 靴%5。")
                            .arg(options.runs)
                            .arg(options.shoes)
                            .arg(game)
                            .arg(result.shoesPlayed)
-                           .arg(result.cancelled ? QStringLiteral("（已取消）") : QString()));
+                           .arg(result.cancelled ? tr("（已取消）") : QString()));
 
     if (cards && st.Shoes() > 0) {
         const TestMoney money = CardTestMoney(st);
@@ -187,19 +198,16 @@ void CTrialPage::Show(const RandomTrialOptions& options, const RandomTrialResult
         SetCell(m_pFigures, row, 2, yuan);
     };
     span(kRowGame, game);
-    span(kRowShoes, QStringLiteral("%1 靴").arg(st.Shoes()));
-    span(kRowHands, QStringLiteral("%1（庄 %2，闲 %3，和 %4）")
+    span(kRowShoes, tr("%1 靴").arg(st.Shoes()));
+    span(kRowHands, tr("%1（庄 %2，闲 %3，和 %4）")
                         .arg(st.Hands())
                         .arg(st.BankerHands())
                         .arg(st.PlayerHands())
                         .arg(st.TieHands()));
-    span(kRowWonLost, QStringLiteral("%1 / %2 / %3 靴")
-                          .arg(st.ShoesWon())
-                          .arg(st.ShoesLost())
-                          .arg(st.ShoesEven()));
-    span(kRowFirstLoss, result.firstLossRun > 0
-                            ? QStringLiteral("第 %1 次").arg(result.firstLossRun)
-                            : QStringLiteral("没有"));
+    span(kRowWonLost,
+         tr("%1 / %2 / %3 靴").arg(st.ShoesWon()).arg(st.ShoesLost()).arg(st.ShoesEven()));
+    span(kRowFirstLoss,
+         result.firstLossRun > 0 ? tr("第 %1 次").arg(result.firstLossRun) : tr("没有"));
     const Estimate score = st.Score();
     const Estimate yuan = st.Yuan();
     pair(kRowMean, Fixed(score.mean), Fixed(yuan.mean));
@@ -211,12 +219,11 @@ void CTrialPage::Show(const RandomTrialOptions& options, const RandomTrialResult
     pair(kRowBest, QString::number(st.Best().score), Fixed(st.Best().NetYuan()));
     pair(kRowDrawdown, QString::number(charts.MaxDrawdownUnits()),
          Fixed(static_cast<double>(charts.MaxDrawdownCents()) / 100.0));
-    span(kRowCommission, QStringLiteral("%1 元").arg(Fixed(st.CommissionYuan())));
+    span(kRowCommission, tr("%1 元").arg(Fixed(st.CommissionYuan())));
     for (const auto& [row, marked] :
          {std::pair{kRowWorst, st.Worst()}, std::pair{kRowBest, st.Best()}}) {
         m_pFigures->item(row, 0)->setToolTip(
-            marked.run > 0 ? QStringLiteral("第 %1 次第 %2 靴").arg(marked.run).arg(marked.shoe)
-                           : QString());
+            marked.run > 0 ? tr("第 %1 次第 %2 靴").arg(marked.run).arg(marked.shoe) : QString());
     }
 
     // The histogram: each bin a step centred on its scores, from its left edge to its right.
@@ -246,9 +253,9 @@ void CTrialPage::Show(const RandomTrialOptions& options, const RandomTrialResult
         SetWholeTicks(m_pScoreAxis, 0, 0);
     }
     SetWholeTicks(m_pCountAxis, 0, std::max<double>(1.0, static_cast<double>(most) * 1.08), false);
-    m_pHistogramChart->setTitle(
-        st.Shoes() > 0 ? QStringLiteral("每靴得分分布（平均 %1 单位）").arg(Fixed(score.mean))
-                       : QStringLiteral("每靴得分分布"));
+    m_pHistogramChart->setTitle(st.Shoes() > 0
+                                    ? tr("每靴得分分布（平均 %1 单位）").arg(Fixed(score.mean))
+                                    : tr("每靴得分分布"));
 
     // The running totals.
     QList<QPointF> units, money;
@@ -274,13 +281,12 @@ void CTrialPage::Show(const RandomTrialOptions& options, const RandomTrialResult
                   false);
     SetWholeTicks(m_pUnitsAxis, unitsLow, unitsHigh);
     SetWholeTicks(m_pYuanAxis, yuanLow, yuanHigh);
-    QString curveTitle =
-        QStringLiteral("累计输赢（最大回撤 %1 单位").arg(charts.MaxDrawdownUnits());
+    QString curveTitle = tr("累计输赢（最大回撤 %1 单位").arg(charts.MaxDrawdownUnits());
     if (cards) {
-        curveTitle += QStringLiteral("，%1 元").arg(
-            Fixed(static_cast<double>(charts.MaxDrawdownCents()) / 100.0));
+        curveTitle +=
+            tr("，%1 元").arg(Fixed(static_cast<double>(charts.MaxDrawdownCents()) / 100.0));
     }
-    m_pCurveChart->setTitle(curveTitle + QStringLiteral("）"));
+    m_pCurveChart->setTitle(curveTitle + tr("）"));
 }
 
 void CTrialPage::Reflow(int width) {

@@ -120,8 +120,7 @@ QRect CYieldMapView::PlotRect() const {
     QFont bold = font();
     bold.setBold(true);
     // The scale's title stands above it, flush right.
-    int scaleLabels =
-        QFontMetrics(bold).horizontalAdvance(QStringLiteral("收益率（%）")) - kLegendWidth - 2;
+    int scaleLabels = QFontMetrics(bold).horizontalAdvance(tr("收益率（%）")) - kLegendWidth - 2;
     for (const float v : {m_fLow, m_fHigh}) {
         scaleLabels = std::max(scaleLabels,
                                fm.horizontalAdvance(QStringLiteral("≥ ") + YieldText(v)) + kTick);
@@ -139,14 +138,13 @@ QString CYieldMapView::TipAt(const QPoint& pos) const {
     const int column = (pos.x() - plot.left()) * m_map.Columns() / plot.width();
     const int row = m_map.Rows() - 1 - (pos.y() - plot.top()) * m_map.Rows() / plot.height();
     const auto range = [](std::int64_t from, std::int64_t to) {
-        return from == to ? QString::number(from) : QStringLiteral("%1 至 %2").arg(from).arg(to);
+        return from == to ? QString::number(from) : tr("%1 至 %2").arg(from).arg(to);
     };
-    const QString pairs = QStringLiteral("盈利点 %1，止损点 %2")
+    const QString pairs = tr("盈利点 %1，止损点 %2")
                               .arg(range(m_map.WinFrom(column), m_map.WinTo(column)),
                                    range(m_map.LossFrom(row), m_map.LossTo(row)));
-    return m_map.Has(column, row)
-               ? pairs + QStringLiteral("：收益率 %1%").arg(YieldText(m_map.At(column, row)))
-               : pairs + QStringLiteral("：没有测试");
+    return m_map.Has(column, row) ? pairs + tr("：收益率 %1%").arg(YieldText(m_map.At(column, row)))
+                                  : pairs + tr("：没有测试");
 }
 
 bool CYieldMapView::event(QEvent* event) {
@@ -169,7 +167,7 @@ void CYieldMapView::paintEvent(QPaintEvent* /*event*/) {
     p.setFont(font());
     p.setPen(kInk);
     if (m_image.isNull()) {
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("还没有寻找最优参数的结果"));
+        p.drawText(rect(), Qt::AlignCenter, tr("还没有寻找最优参数的结果"));
         return;
     }
     const QFontMetrics fm(font());
@@ -209,12 +207,12 @@ void CYieldMapView::paintEvent(QPaintEvent* /*event*/) {
     p.setFont(bold);
     p.drawText(QRect(plot.left(), plot.bottom() + kTick + 2 + fm.height() + 2, plot.width(),
                      fm.height() + 4),
-               Qt::AlignCenter, QStringLiteral("盈利点（单位）"));
+               Qt::AlignCenter, tr("盈利点（单位）"));
     p.save();
     p.translate(2, plot.center().y());
     p.rotate(-90);
     p.drawText(QRect(-plot.height() / 2, 0, plot.height(), fm.height() + 4), Qt::AlignCenter,
-               QStringLiteral("止损点（单位）"));
+               tr("止损点（单位）"));
     p.restore();
 
     // The pair ranked first, ringed in white over black so it shows on any colour.
@@ -242,7 +240,7 @@ void CYieldMapView::paintEvent(QPaintEvent* /*event*/) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(bar.adjusted(0, 0, -1, -1));
     p.drawText(QRect(0, 2, width() - 4, fm.height() + 4), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("收益率（%）"));
+               tr("收益率（%）"));
     p.setFont(font());
     const struct {
         double value;

@@ -9,16 +9,15 @@ namespace {
 
 // Records what the engine asks of the window.
 struct RecordingObserver : CShoeObserver {
-    std::vector<int> cells;  // +index for result cells, -(index + 1) for advice cells
-    std::vector<Area> areas;
+    std::vector<int> cells;       // +index for result cells, -(index + 1) for advice cells
+    std::vector<int> handCounts;  // the hand count at each "hands changed"
     int shoeOver = 0;
-    int scoreChanged = 0;
     void CellChanged(Grid grid, int index) override {
         cells.push_back(grid == Grid::Result ? index : -(index + 1));
     }
-    void AreaChanged(Area area) override { areas.push_back(area); }
-    void ScoreChanged() override { ++scoreChanged; }
-    void ShoeOver() override { ++shoeOver; }
+    void HandsChanged() override { handCounts.push_back(count ? *count : -1); }
+    void ShoeEnded() override { ++shoeOver; }
+    const int* count = nullptr;  // the engine's hand count, when the test watches it
 };
 
 TEST(ResetShoe, EmptiesRecordButKeepsSettingsAndSimulating) {
@@ -148,6 +147,23 @@ TEST(RecordHand, SixtySixthHandEndsShoe) {
     EXPECT_EQ(obs.shoeOver, 2);
 }
 
+// "Hands changed" comes once each command is complete, with the hand count already counting the
+// hand: a reset, every hand (the fifth ends the shoe), and nothing for a refused hand.
+TEST(RecordHand, TellsHandsChangedOnceTheHandIsCounted) {
+    ShoeSettings s;
+    s.m_nWinStopMoney = 1;
+    RecordingObserver obs;
+    CShoeEngine e(s, &obs);
+    obs.count = &e.m_nHandCount;
+    e.ResetShoe();
+    for (const int side : {SIDE_BANKER, SIDE_BANKER, SIDE_BANKER, SIDE_BANKER, SIDE_BANKER})
+        e.RecordHand(side);
+    EXPECT_EQ(obs.handCounts, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    ASSERT_TRUE(e.IsShoeOver());
+    e.RecordHand(SIDE_BANKER);
+    EXPECT_EQ(obs.handCounts.size(), 6u);
+}
+
 TEST(RecordHand, SimulatingSilencesOnlyTheEndOfHandNotice) {
     ShoeSettings s;
     s.m_nWinStopMoney = 1;
@@ -160,7 +176,7 @@ TEST(RecordHand, SimulatingSilencesOnlyTheEndOfHandNotice) {
     EXPECT_EQ(e.m_AdviceCell[5], (CCellRecord{1, 0, SIDE_NONE}));  // pending advice emptied
     EXPECT_EQ(e.RecordHand(SIDE_BANKER), 0);  // a refused click still tells the user
     EXPECT_EQ(obs.shoeOver, 1);
-    EXPECT_GT(obs.scoreChanged, 0);
+    EXPECT_FALSE(obs.handCounts.empty());
 }
 
 // A settings change is the one command besides a hand that can end a shoe: it empties the pending
@@ -183,8 +199,7 @@ TEST(SettingsChanged, EndsTheShoeItsNewStopsEnd) {
         const bool ended = winStop == 1;
         EXPECT_EQ(e.m_AdviceCell[5], (CCellRecord{1, 0, ended ? SIDE_NONE : SIDE_BANKER}));
         EXPECT_EQ(obs.cells, ended ? std::vector<int>{-6} : std::vector<int>{});
-        using Area = CShoeObserver::Area;
-        EXPECT_EQ(obs.areas, (std::vector<Area>{Area::AdviceLine, Area::StatusLine}));
+        EXPECT_EQ(obs.handCounts.size(), 1u);
         EXPECT_EQ(obs.shoeOver, 0);
         EXPECT_EQ(e.RecordHand(SIDE_BANKER), ended ? 0 : 1);
     }

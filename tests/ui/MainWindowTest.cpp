@@ -284,7 +284,7 @@ TEST_F(MainWindow, ClickedShoeShowsCellsAdviceAndStatus) {
 TEST_F(MainWindow, EndOfShoeMessageOnceThenOnEveryRefusedClick) {
     ClickHands(kEndingShoe);
     ASSERT_EQ(prompter.Count(), 1u);
-    EXPECT_EQ(prompter.Last().caption, kProductName);
+    EXPECT_EQ(prompter.Last().caption, ProductName());
     EXPECT_EQ(prompter.Last().text, kEndOfShoeText);
     EXPECT_EQ(prompter.Last().icon, CPrompter::Icon::None);
     EXPECT_EQ(dlg.m_shoe.m_nHandCount, 32);
@@ -432,7 +432,7 @@ TEST_F(MainWindow, ContextMenuOffersAboutWhichNamesProductVersionAndReadme) {
     QApplication::sendEvent(&dlg, &event);
     EXPECT_EQ(menuEntries,
               (QStringList{"actSearch", "actCardsGame", "actResults", "actRoads", "", "actCopy",
-                           "actPaste", "actUndo", "actReturn", "", "actAbout"}))
+                           "actPaste", "actUndo", "actReturn", "", "actLanguage", "actAbout"}))
         << "\"\" is a separator";
 
     QString aboutTexts;

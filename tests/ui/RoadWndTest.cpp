@@ -74,9 +74,9 @@ TEST_F(RoadWindow, MenuButtonAndRightClickOfferTheSameMenu) {
     EXPECT_LT(notes->x() - menu->geometry().right(), 12);
     EXPECT_TRUE(menu->isVisible());
 
-    const QStringList entries{"actSearch", "actCardsGame", "actResults", "actRoads",  "-",
-                              "actCopy",   "actPaste",     "actUndo",    "actReturn", "-",
-                              "actAbout"};
+    const QStringList entries{"actSearch",   "actCardsGame", "actResults", "actRoads",  "-",
+                              "actCopy",     "actPaste",     "actUndo",    "actReturn", "-",
+                              "actLanguage", "actAbout"};
     EXPECT_EQ(PoppedUpMenu([&] { QTest::mouseClick(menu, Qt::LeftButton); }), entries);
     EXPECT_EQ(PoppedUpMenu([&] {
                   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(300, 200),

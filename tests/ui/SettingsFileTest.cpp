@@ -95,7 +95,7 @@ TEST_F(SettingsFile, UnreadableHiveIsToldAtStartAndNeverWritten) {
     Open();
     const QString path = QString::fromStdString(Hive().string());
     ASSERT_EQ(prompter.Count(), 1u);
-    EXPECT_EQ(prompter.At(0).caption, kProductName);
+    EXPECT_EQ(prompter.At(0).caption, ProductName());
     EXPECT_EQ(prompter.At(0).text,
               QStringLiteral("无法读取设置文件“%1”：Is a directory\n\n这次运行使用默认设置，该文件"
                              "保持原样；在“配置”中所做的更改只在这次运行中有效。")

@@ -281,8 +281,7 @@ TEST_F(SimulationWindow, CancelAtTheQuestionTouchesNothing) {
     EXPECT_TRUE(prompter.Last().question);
     EXPECT_EQ(prompter.Last().caption, QStringLiteral("寻找最优参数"));
     const SearchOptions o = WindowSearch(2, 3);
-    EXPECT_EQ(prompter.Last().text,
-              QString::fromStdString(SearchQuestionText(o, EstimateSearch(o, kSecondsPerShoe))));
+    EXPECT_EQ(prompter.Last().text, SearchQuestionText(o, EstimateSearch(o, kSecondsPerShoe)));
     EXPECT_TRUE(prompter.Last().text.contains(m_dataHome.path() +
                                               QStringLiteral("/nuv/最优参数记录表_292_29.ini")));
     EXPECT_TRUE(QDir(m_dataHome.path()).isEmpty());  // not even the folder
@@ -316,7 +315,7 @@ TEST_F(SimulationWindow, SearchWritesTheRankingFileOfItsSeed) {
 
     ASSERT_EQ(prompter.Count(), 2u);
     EXPECT_EQ(prompter.Last().caption, QStringLiteral("完成 寻找最优参数"));
-    EXPECT_EQ(prompter.Last().text, QString::fromStdString(SearchReportText(o, expected)));
+    EXPECT_EQ(prompter.Last().text, SearchReportText(o, expected));
     EXPECT_FALSE(prompter.Last().waitCursor);
     EXPECT_EQ(dlg.m_settings, settings);  // W0 and L0 are back
     EXPECT_EQ(Hive(), hive);
@@ -406,8 +405,7 @@ TEST_F(SimulationWindow, CancelledSearchKeepsTheFileAsFarAsItGot) {
     });
     ASSERT_EQ(expected.pointsDone, done);
     EXPECT_EQ(ReadBytes(PathText(RankingFilePath(o))), ReadBytes(PathText(expected.file)));
-    EXPECT_TRUE(
-        prompter.Last().text.endsWith(QString::fromStdString(SearchReportText(o, expected))));
+    EXPECT_TRUE(prompter.Last().text.endsWith(SearchReportText(o, expected)));
     EXPECT_EQ(dlg.m_settings, settings);
     EXPECT_EQ(Edits(), (QStringList{"1", "1", QString::number(expected.lastTest.totalWin),
                                     QString::number(expected.lastTest.firstLossRun)}));
