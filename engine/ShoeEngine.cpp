@@ -360,8 +360,9 @@ void CShoeEngine::NextStake() {
     // unless the hand just entered was a tie or a pause.
     const bool closes = hasB & wonBoth;
     m_nDangerCount = Select(closes, 0, m_nDangerCount);
-    m_nWinCycles +=
-        closes & (m_ResultCell[h].m_nSide != SIDE_TIE) & (m_AdviceCell[h].m_nSide != SIDE_PAUSE);
+    const int result = m_ResultCell[h].m_nSide;
+    const int advised = m_AdviceCell[h].m_nSide;
+    m_nWinCycles += closes & (result != SIDE_TIE) & (advised != SIDE_PAUSE);
     if (hasB & !wonBoth & !wonAfterLoss & (recover > kForcedStop)) {
         // One past the won-cycle limit ends the shoe; at the largest limit the limit itself does,
         // and one past it would overflow.

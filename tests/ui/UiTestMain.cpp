@@ -51,9 +51,12 @@ int main(int argc, char** argv) {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "offscreen") {
         const QString screens = config.filePath(QStringLiteral("screens.json"));
+        // NUV_TEST_SCREEN_SCALE=2 gives both screens twice the device pixel ratio.
+        QByteArray json(kScreens);
+        const QByteArray scale = qgetenv("NUV_TEST_SCREEN_SCALE");
+        if (!scale.isEmpty()) json.replace("\"dpr\": 1", "\"dpr\": " + scale);
         QFile file(screens);
-        if (!file.open(QIODevice::WriteOnly) || file.write(kScreens) != qint64(sizeof kScreens) - 1)
-            return 1;
+        if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size()) return 1;
         file.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));
     }
