@@ -4,15 +4,9 @@
 
 #include "engine/TableBets.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/RandomSettings.h"
 
 namespace {
-
-ShoeSettings Limits(int minimum, int maximum) {
-    ShoeSettings s;
-    s.m_nXXLimitMoney = minimum;
-    s.m_nSXLimitMoney = maximum;
-    return s;
-}
 
 // The rule itself on the cases that decide it: a split below the minimum, none at it, and no bet
 // below zero on either side however the minimum and the base unit make one (a table minimum of

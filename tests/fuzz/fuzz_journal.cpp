@@ -7,18 +7,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/SettingsTable.h"
 #include "engine/ShoeEngine.h"
 #include "history/Journal.h"
+#include "tests/fuzz/FuzzSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ShoeSettings settings;
-    for (const SettingRow& row : kSettingRows) {
-        if (size < sizeof(std::int32_t)) break;
-        std::memcpy(&(settings.*row.member), data, sizeof(std::int32_t));
-        data += sizeof(std::int32_t);
-        size -= sizeof(std::int32_t);
-    }
+    const ShoeSettings settings = TakeSettings(data, size);
     const JournalText journal = ParseJournal({reinterpret_cast<const char*>(data), size});
     if (journal.goodBytes > size) std::abort();
     if (journal.commands.find_first_not_of("ZXH-/") != std::string::npos) std::abort();

@@ -7,16 +7,10 @@
 #include <string_view>
 
 #include "cli/ReplayCommand.h"
-#include "engine/SettingsTable.h"
+#include "tests/fuzz/FuzzSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ShoeSettings settings;
-    for (const SettingRow& row : kSettingRows) {
-        if (size < sizeof(std::int32_t)) break;
-        std::memcpy(&(settings.*row.member), data, sizeof(std::int32_t));
-        data += sizeof(std::int32_t);
-        size -= sizeof(std::int32_t);
-    }
+    const ShoeSettings settings = TakeSettings(data, size);
     const std::string_view letters(reinterpret_cast<const char*>(data), size);
     const bool whitespace = size % 2 == 1;
     if (CheckReplayInput(letters, whitespace)) return 0;

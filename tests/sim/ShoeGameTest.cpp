@@ -10,15 +10,9 @@
 #include "sim/RandomTrial.h"
 #include "sim/ShoeGame.h"
 #include "sim/ShoeRandom.h"
+#include "tests/support/RandomSettings.h"
 
 namespace {
-
-ShoeSettings Limits(int minimum, int maximum) {
-    ShoeSettings s;
-    s.m_nXXLimitMoney = minimum;
-    s.m_nSXLimitMoney = maximum;
-    return s;
-}
 
 ShoeSettings WinStop(int units) {
     ShoeSettings s;

@@ -47,3 +47,11 @@ inline ShoeSettings RandomEdgeSettings(std::mt19937& rng) {
     s.m_nAfterWinStop = pick(0, 2);
     return s;
 }
+
+// The default settings with other table limits: the cases of the bets shown and the money.
+inline ShoeSettings Limits(int minimum, int maximum) {
+    ShoeSettings s;
+    s.m_nXXLimitMoney = minimum;
+    s.m_nSXLimitMoney = maximum;
+    return s;
+}
