@@ -10,32 +10,38 @@
 
 namespace {
 
-// What the table needs of the hands that banker won, counted as they are dealt.
-struct BankerWins {
-    std::int64_t bankerStakes = 0;  // units advised on banker
-    std::int64_t splits = 0;        // bets on either side whose amount was below the table minimum
-};
-
-// The money of the shoe in `engine` once it is over. `results` holds the hands by result, indexed
-// by side code.
-ShoeOutcome CountTable(const CShoeEngine& engine, const std::array<int, 4>& results,
-                       const BankerWins& won) {
+// The money of the shoe in `engine` once it is over, read from its record after the shoe rather
+// than counted as the hands are dealt, which would add work to every hand. Every hand's advice
+// cell and stake still hold what the advice line showed before the hand was entered: only the
+// pending cell after the last hand is cleared, and a tie's stake, which the tie returns anyway.
+ShoeOutcome CountTable(const CShoeEngine& engine) {
     const std::int64_t unit = engine.BaseUnit();
     const std::int64_t minimum = engine.Settings().m_nXXLimitMoney;
     const int n = engine.m_nHandCount;
     ShoeOutcome outcome;
+    std::int64_t bankerStakes = 0;  // units advised on banker in the hands banker won
+    std::int64_t splits = 0;  // bets on either side in those hands whose amount was below the minimum
+    for (int i = 0; i < n; ++i) {
+        const int result = engine.m_ResultCell[i].m_nSide;
+        const int advised = engine.m_AdviceCell[i].m_nSide;
+        const int stake = engine.m_nStake[i];
+        const bool bankerWon = result == SIDE_BANKER;
+        const bool bet = (advised == SIDE_BANKER) | (advised == SIDE_PLAYER);
+        outcome.banker += bankerWon;
+        outcome.player += result == SIDE_PLAYER;
+        outcome.tie += result == SIDE_TIE;
+        bankerStakes += (bankerWon & (advised == SIDE_BANKER)) * stake;
+        splits += bankerWon & bet & (stake * unit < minimum);
+    }
     if (minimum >= 0 && unit >= 0) {
         // No bet is ever cut to zero, and the two halves of a split differ by the advised amount,
         // so a hand wins or loses its settled units x the base unit, less the commission on a
         // winning banker bet. With both limits at least 0 the banker bet of a hand (BetsOf) is
         // its stake x unit when banker is advised, plus the table minimum when that amount was
         // below it and either side is advised.
-        outcome.commissionCents = 5 * (won.bankerStakes * unit + won.splits * minimum);
+        outcome.commissionCents = 5 * (bankerStakes * unit + splits * minimum);
         outcome.netCents = engine.m_nScore * unit * 100 - outcome.commissionCents;
     } else {
-        // Every hand's advice cell and stake still hold what the advice line showed before the
-        // hand was entered: only the pending cell after the last hand is cleared, and a tie's
-        // stake, which the tie returns anyway.
         for (int i = 0; i < n; ++i) {
             const BetSettlement money = SettleBets(
                 BetsOf(engine.m_AdviceCell[i].m_nSide, engine.m_nStake[i], unit, minimum),
@@ -46,36 +52,7 @@ ShoeOutcome CountTable(const CShoeEngine& engine, const std::array<int, 4>& resu
     }
     outcome.score = engine.m_nScore;
     outcome.hands = n;
-    outcome.banker = results[SIDE_BANKER];
-    outcome.player = results[SIDE_PLAYER];
-    outcome.tie = results[SIDE_TIE];
     return outcome;
-}
-
-// Plays the results that `deal` hands out (a side code, SIDE_NONE when it has no more) into a
-// freshly reset engine until they run out or the shoe is over, counting them and what banker's
-// wins take as they come, then counts the table. `deal` is only asked while the shoe goes on, so
-// the hand about to be entered is m_nHandCount, with the advice and the stake it is played with.
-// Flags multiply, where tests of the result would become mispredicted branches.
-template <class Deal>
-ShoeOutcome PlayAtTable(CShoeEngine& engine, Deal&& deal) {
-    const std::int64_t unit = engine.BaseUnit();
-    const std::int64_t minimum = engine.Settings().m_nXXLimitMoney;
-    std::array<int, 4> results{};  // by side code; results are 0 to 3, the mask keeps it so
-    BankerWins won;
-    engine.SimulateShoe([&] {
-        const int side = deal();
-        ++results[side & 3];
-        const int k = engine.m_nHandCount;
-        const int advised = engine.m_AdviceCell[k].m_nSide;
-        const int stake = engine.m_nStake[k];
-        const bool bankerWon = side == SIDE_BANKER;
-        const bool bet = (advised == SIDE_BANKER) | (advised == SIDE_PLAYER);
-        won.bankerStakes += (bankerWon & (advised == SIDE_BANKER)) * stake;
-        won.splits += bankerWon & bet & (stake * unit < minimum);
-        return side;
-    });
-    return CountTable(engine, results, won);
 }
 
 }  // namespace
@@ -119,7 +96,16 @@ ShoeOutcome PlayCoinShoe(CShoeEngine& engine, std::uint64_t seed, std::int64_t r
 ShoeOutcome PlayCardShoe(CShoeEngine& engine, std::uint64_t seed, std::int64_t run,
                          std::int64_t shoe) {
     CCardShoe cards(seed, run, shoe);
-    return PlayAtTable(engine, [&cards] { return cards.DealWinner(); });
+    // The shoe is dealt one coup ahead of the hand entered: the processor then works out the next
+    // coup while the engine takes the current one, and the engine's mispredicted branches, being
+    // younger, do not throw that work away. A shoe the engine ends early costs one coup more.
+    int ahead = cards.DealWinner();
+    engine.SimulateShoe([&] {
+        const int side = ahead;
+        ahead = cards.DealWinner();
+        return side;
+    });
+    return CountTable(engine);
 }
 
 ShoeOutcome PlayShoe(Game game, CShoeEngine& engine, std::uint64_t seed, std::int64_t run,
@@ -137,11 +123,12 @@ std::string ShoeLetters(Game game, const ShoeSettings& settings, std::uint64_t s
 
 ShoeOutcome PlayResults(CShoeEngine& engine, std::string_view letters) {
     std::size_t next = 0;
-    return PlayAtTable(engine, [&] {
+    engine.SimulateShoe([&] {
         while (next < letters.size()) {
             const int side = SideOfReplayLetter(letters[next++]);
             if (side != SIDE_NONE) return side;
         }
         return static_cast<int>(SIDE_NONE);
     });
+    return CountTable(engine);
 }
