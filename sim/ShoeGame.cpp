@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "engine/ShoeEngine.h"
 #include "engine/Side.h"
@@ -19,39 +20,45 @@ ShoeOutcome CountTable(const CShoeEngine& engine) {
     const std::int64_t minimum = engine.Settings().m_nXXLimitMoney;
     const int n = engine.m_nHandCount;
     ShoeOutcome outcome;
-    std::int64_t bankerStakes = 0;  // units advised on banker in the hands banker won
-    std::int64_t splits = 0;  // bets on either side in those hands whose amount was below the minimum
-    for (int i = 0; i < n; ++i) {
-        const int result = engine.m_ResultCell[i].m_nSide;
-        const int advised = engine.m_AdviceCell[i].m_nSide;
-        const int stake = engine.m_nStake[i];
-        const bool bankerWon = result == SIDE_BANKER;
-        const bool bet = (advised == SIDE_BANKER) | (advised == SIDE_PLAYER);
-        outcome.banker += bankerWon;
-        outcome.player += result == SIDE_PLAYER;
-        outcome.tie += result == SIDE_TIE;
-        bankerStakes += (bankerWon & (advised == SIDE_BANKER)) * stake;
-        splits += bankerWon & bet & (stake * unit < minimum);
-    }
+    outcome.score = engine.m_nScore;
+    outcome.hands = n;
     if (minimum >= 0 && unit >= 0) {
         // No bet is ever cut to zero, and the two halves of a split differ by the advised amount,
         // so a hand wins or loses its settled units x the base unit, less the commission on a
         // winning banker bet. With both limits at least 0 the banker bet of a hand (BetsOf) is
         // its stake x unit when banker is advised, plus the table minimum when that amount was
-        // below it and either side is advised.
+        // below it and either side is advised. A stake below `splitBelow` units is such an
+        // amount, so the loop compares small numbers only.
+        const std::int64_t splitBelow = unit > 0      ? (minimum + unit - 1) / unit
+                                        : minimum > 0 ? INT64_MAX
+                                                      : 0;
+        int bankerStakes = 0;  // units advised on banker in the hands banker won (66 x 300 at most)
+        int splits = 0;        // bets on either side in those hands below the table minimum
+        for (int i = 0; i < n; ++i) {
+            const int result = engine.m_ResultCell[i].m_nSide;
+            const int advised = engine.m_AdviceCell[i].m_nSide;
+            const int stake = engine.m_nStake[i];
+            const int bankerWon = result == SIDE_BANKER;
+            outcome.banker += bankerWon;
+            outcome.player += result == SIDE_PLAYER;
+            bankerStakes += (bankerWon & (advised == SIDE_BANKER)) * stake;
+            splits += bankerWon & ((advised == SIDE_BANKER) | (advised == SIDE_PLAYER)) &
+                      (stake < splitBelow);
+        }
         outcome.commissionCents = 5 * (bankerStakes * unit + splits * minimum);
         outcome.netCents = engine.m_nScore * unit * 100 - outcome.commissionCents;
     } else {
         for (int i = 0; i < n; ++i) {
+            const int result = engine.m_ResultCell[i].m_nSide;
+            outcome.banker += result == SIDE_BANKER;
+            outcome.player += result == SIDE_PLAYER;
             const BetSettlement money = SettleBets(
-                BetsOf(engine.m_AdviceCell[i].m_nSide, engine.m_nStake[i], unit, minimum),
-                engine.m_ResultCell[i].m_nSide);
+                BetsOf(engine.m_AdviceCell[i].m_nSide, engine.m_nStake[i], unit, minimum), result);
             outcome.netCents += money.netCents;
             outcome.commissionCents += money.commissionCents;
         }
     }
-    outcome.score = engine.m_nScore;
-    outcome.hands = n;
+    outcome.tie = n - outcome.banker - outcome.player;  // every hand is banker, player or tie
     return outcome;
 }
 
