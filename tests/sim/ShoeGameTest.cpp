@@ -128,8 +128,11 @@ TEST(ShoeGame, CoinShoeIsItsStreamReplayed) {
 // A card shoe enters its coups in deal order until the engine's shoe is over, and its money is
 // that of the bets the advice line showed before each hand, settled one by one.
 TEST(ShoeGame, CardShoeFeedsItsCoupsIntoTheEngine) {
-    for (const ShoeSettings& s : {ShoeSettings{}, Limits(50, 20000), Limits(200, -200000),
-                                  Limits(-100, 20000), NoStops()}) {
+    // Limits: the minimum a multiple of the unit or not (a stake of 2 units splits at 250), a
+    // unit of 0 (every bet splits), negative limits, no stops.
+    for (const ShoeSettings& s :
+         {ShoeSettings{}, Limits(50, 20000), Limits(250, 20000), Limits(200, 100),
+          Limits(200, -200000), Limits(-100, 20000), NoStops()}) {
         CShoeEngine engine(s), check(s);
         for (std::int64_t shoe = 1; shoe <= 200; ++shoe) {
             const ShoeOutcome got = PlayShoe(Game::Cards, engine, 4, 1, shoe);
