@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/Side.h"
 #include "sim/ShoeRandom.h"
@@ -107,22 +109,48 @@ inline constexpr auto kCoupByDigits = [] {
     return table;
 }();
 
-// The last digit of a sum of two card values (0 to 18), looked up: the comparison would become a
-// branch that goes either way at random.
-inline constexpr std::array<std::uint8_t, 19> kLastDigit = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
-                                                            0, 1, 2, 3, 4, 5, 6, 7, 8};
+// Two adjacent card values as one 16-bit load from the shoe reads them, in the machine's byte
+// order. Two such pairs add without a carry between the bytes, as no sum exceeds 18.
+constexpr unsigned CardPair(unsigned first, unsigned second) {
+    return std::endian::native == std::endian::little ? first | second << 8 : first << 8 | second;
+}
+
+// By the sum of the pairs (cards 1, 2) and (cards 3, 4) of a coup, the two hands' sums side by
+// side: the start of their block of 100 in kCoupByDigits, (player digit x 10 + banker digit) x
+// 100. Sums that cannot occur are 0.
+inline constexpr auto kHandsBySums = [] {
+    std::array<std::uint16_t, CardPair(18, 18) + 1> table{};
+    for (unsigned player = 0; player <= 18; ++player)
+        for (unsigned banker = 0; banker <= 18; ++banker)
+            table[CardPair(player, banker)] =
+                static_cast<std::uint16_t>((player % 10 * 10 + banker % 10) * 100);
+    return table;
+}();
+
+// By the pair (card 5, card 6), their place in a block of kCoupByDigits: card 5 x 10 + card 6.
+inline constexpr auto kDrawsByPair = [] {
+    std::array<std::uint8_t, CardPair(9, 9) + 1> table{};
+    for (unsigned fifth = 0; fifth <= 9; ++fifth)
+        for (unsigned sixth = 0; sixth <= 9; ++sixth)
+            table[CardPair(fifth, sixth)] = static_cast<std::uint8_t>(fifth * 10 + sixth);
+    return table;
+}();
 
 }  // namespace coup_rules
 
 // The coup dealt from `cards` as JudgeCoup plays it, packed: the winner's side code in bits 0-1,
 // the number of cards used in bits 2-4. A few loads and no branch, for the simulations: whether
 // a hand draws is a coin flip to the processor, and every mispredicted branch costs more than
-// the lookup.
+// the lookup. The cards are read two at a time; the pairs (1, 2) and (3, 4) added give both
+// hands' sums in one addition.
 inline unsigned PackedCoup(const std::uint8_t* cards) {
-    using coup_rules::kLastDigit;
-    const unsigned player = kLastDigit[cards[0] + cards[2]];
-    const unsigned banker = kLastDigit[cards[1] + cards[3]];
-    return coup_rules::kCoupByDigits[((player * 10 + banker) * 10 + cards[4]) * 10 + cards[5]];
+    auto pair = [cards](int at) {
+        std::uint16_t two;
+        std::memcpy(&two, cards + at, sizeof two);
+        return static_cast<unsigned>(two);
+    };
+    const unsigned hands = coup_rules::kHandsBySums[pair(0) + pair(2)];
+    return coup_rules::kCoupByDigits[hands + coup_rules::kDrawsByPair[pair(4)]];
 }
 
 // An 8-deck shoe for one simulated shoe, shuffled from the shoe's own stream, so the same
