@@ -90,50 +90,47 @@ constexpr Coup JudgeCoup(const std::uint8_t* cards) {
 
 namespace coup_rules {
 
-// Every coup's winner and length by the last digits of the player's and the banker's first two
-// cards and the next two cards of the shoe, the only facts the rules look at: bits 0-1 hold the
-// winner's side code, bits 2-4 the number of cards used. Built from JudgeCoup.
-inline constexpr auto kCoupByDigits = [] {
-    std::array<std::uint8_t, 10000> table{};
-    for (int player = 0; player < 10; ++player)
-        for (int banker = 0; banker < 10; ++banker)
-            for (int fifth = 0; fifth < 10; ++fifth)
-                for (int sixth = 0; sixth < 10; ++sixth) {
-                    const std::uint8_t cards[6] = {
-                        static_cast<std::uint8_t>(player), static_cast<std::uint8_t>(banker), 0, 0,
-                        static_cast<std::uint8_t>(fifth),  static_cast<std::uint8_t>(sixth)};
-                    const Coup coup = JudgeCoup(cards);
-                    table[((player * 10 + banker) * 10 + fifth) * 10 + sixth] =
-                        static_cast<std::uint8_t>(coup.winner | coup.Cards() << 2);
-                }
-    return table;
-}();
-
 // Two adjacent card values as one 16-bit load from the shoe reads them, in the machine's byte
 // order. Two such pairs add without a carry between the bytes, as no sum exceeds 18.
 constexpr unsigned CardPair(unsigned first, unsigned second) {
     return std::endian::native == std::endian::little ? first | second << 8 : first << 8 | second;
 }
 
-// By the sum of the pairs (cards 1, 2) and (cards 3, 4) of a coup, the two hands' sums side by
-// side: the start of their block of 100 in kCoupByDigits, (player digit x 10 + banker digit) x
-// 100. Sums that cannot occur are 0.
-inline constexpr auto kHandsBySums = [] {
-    std::array<std::uint16_t, CardPair(18, 18) + 1> table{};
+// The tables PackedCoup reads, in one object so that one base address serves all three.
+struct Tables {
+    // Every coup's winner and length by the last digits of the player's and the banker's first
+    // two cards and the next two cards of the shoe, the only facts the rules look at: bits 0-1
+    // hold the winner's side code, bits 2-4 the number of cards used. Built from JudgeCoup.
+    std::array<std::uint8_t, 10000> coupByDigits{};
+    // By the sum of the pairs (cards 1, 2) and (cards 3, 4) of a coup, the two hands' sums side
+    // by side: the start of their block of 100 in coupByDigits, (player digit x 10 + banker
+    // digit) x 100. Sums that cannot occur are 0.
+    std::array<std::uint16_t, CardPair(18, 18) + 1> handsBySums{};
+    // By the pair (card 5, card 6), their place in a block of coupByDigits: card 5 x 10 + card 6.
+    std::array<std::uint8_t, CardPair(9, 9) + 1> drawsByPair{};
+};
+
+inline constexpr Tables kTables = [] {
+    Tables t;
+    for (unsigned player = 0; player < 10; ++player)
+        for (unsigned banker = 0; banker < 10; ++banker)
+            for (unsigned fifth = 0; fifth < 10; ++fifth)
+                for (unsigned sixth = 0; sixth < 10; ++sixth) {
+                    const std::uint8_t cards[6] = {
+                        static_cast<std::uint8_t>(player), static_cast<std::uint8_t>(banker), 0, 0,
+                        static_cast<std::uint8_t>(fifth),  static_cast<std::uint8_t>(sixth)};
+                    const Coup coup = JudgeCoup(cards);
+                    t.coupByDigits[((player * 10 + banker) * 10 + fifth) * 10 + sixth] =
+                        static_cast<std::uint8_t>(coup.winner | coup.Cards() << 2);
+                }
     for (unsigned player = 0; player <= 18; ++player)
         for (unsigned banker = 0; banker <= 18; ++banker)
-            table[CardPair(player, banker)] =
+            t.handsBySums[CardPair(player, banker)] =
                 static_cast<std::uint16_t>((player % 10 * 10 + banker % 10) * 100);
-    return table;
-}();
-
-// By the pair (card 5, card 6), their place in a block of kCoupByDigits: card 5 x 10 + card 6.
-inline constexpr auto kDrawsByPair = [] {
-    std::array<std::uint8_t, CardPair(9, 9) + 1> table{};
     for (unsigned fifth = 0; fifth <= 9; ++fifth)
         for (unsigned sixth = 0; sixth <= 9; ++sixth)
-            table[CardPair(fifth, sixth)] = static_cast<std::uint8_t>(fifth * 10 + sixth);
-    return table;
+            t.drawsByPair[CardPair(fifth, sixth)] = static_cast<std::uint8_t>(fifth * 10 + sixth);
+    return t;
 }();
 
 }  // namespace coup_rules
@@ -149,8 +146,9 @@ inline unsigned PackedCoup(const std::uint8_t* cards) {
         std::memcpy(&two, cards + at, sizeof two);
         return static_cast<unsigned>(two);
     };
-    const unsigned hands = coup_rules::kHandsBySums[pair(0) + pair(2)];
-    return coup_rules::kCoupByDigits[hands + coup_rules::kDrawsByPair[pair(4)]];
+    const coup_rules::Tables& t = coup_rules::kTables;
+    const std::size_t hands = t.handsBySums[pair(0) + pair(2)];
+    return t.coupByDigits[hands + t.drawsByPair[pair(4)]];
 }
 
 // An 8-deck shoe for one simulated shoe, shuffled from the shoe's own stream, so the same
@@ -174,25 +172,25 @@ public:
     // Deals and judges the next coup. On a shoe that is over it deals nothing and returns a coup
     // whose winner is SIDE_NONE.
     Coup DealCoup() {
-        if (m_over) return Coup{};
+        if (!Start()) return Coup{};
         Refill();
         const Coup coup = JudgeCoup(&m_cards[m_next]);
-        Advance(coup.Cards());
+        m_next += coup.Cards();
         return coup;
     }
     // Deals the next coup as DealCoup does (the same cards leave the shoe) and returns only its
     // winner, read from a table: what the simulations need, at a fraction of the work.
     int DealWinner() {
-        if (m_over) return SIDE_NONE;
+        if (!Start()) return SIDE_NONE;
         Refill();
         const unsigned coup = PackedCoup(&m_cards[m_next]);
-        Advance(static_cast<int>(coup >> 2));
+        m_next += static_cast<int>(coup >> 2);
         return static_cast<int>(coup & 3);
     }
     // The last coup of the shoe has been dealt.
-    bool Over() const { return m_over; }
+    bool Over() const { return m_next > m_lastStart && m_lastStart != kCutPosition; }
     // The cut card has come out: at most one more coup follows.
-    bool CutCardOut() const { return m_cutOut; }
+    bool CutCardOut() const { return m_next > kCutPosition; }
     // Cards taken from the shoe so far, the burn included.
     int Dealt() const { return m_next; }
     // Cards the burn took, the turned card included (2 to 11).
@@ -204,15 +202,15 @@ public:
 private:
     // Gives the next four positions their cards, one 16-bit piece of a 64-bit draw each.
     void ShuffleFour();
-    // Moves past a coup of `cards` cards. The coup after the one that brought out the cut card
-    // (with the first card behind it) is the last.
-    void Advance(int cards) {
-        m_next += cards;
-        if (m_cutOut) {
-            m_over = true;
-        } else if (m_next > kCutPosition) {
-            m_cutOut = true;
+    // Whether another coup is dealt. The coup after the one that brought out the cut card (with
+    // the first card behind it) is the last; that is noted here, when the next coup is asked
+    // for, so that dealing a coup has one comparison of the position to make.
+    bool Start() {
+        if (m_next > m_lastStart) [[unlikely]] {
+            if (m_lastStart != kCutPosition) return false;
+            m_lastStart = m_next;
         }
+        return true;
     }
     // Makes sure the next coup's six cards are shuffled (no coup starts after card
     // kCutPosition + kMaxCoupCards, so they are always there). They were for the coup before,
@@ -229,8 +227,9 @@ private:
     int m_shuffled = 0;  // positions before this one hold their final card (a multiple of 4)
     int m_next = 0;      // position of the next card to deal
     int m_burned = 0;
-    bool m_cutOut = false;
-    bool m_over = false;
+    // The shoe is over once a coup has started after this position: kCutPosition while the cut
+    // card is in the shoe, then the position where the last coup starts.
+    int m_lastStart = kCutPosition;
     std::array<std::uint8_t, kCards> m_cards;
 };
 
