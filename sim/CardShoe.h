@@ -153,7 +153,7 @@ inline unsigned PackedCoup(const std::uint8_t* cards) {
 
 // An 8-deck shoe for one simulated shoe, shuffled from the shoe's own stream, so the same
 // (seed, run, shoe) always deals the same cards. The shuffle is a Fisher-Yates done lazily: a
-// position gets its card when the deal comes near it (at most nine cards are shuffled and not yet
+// position gets its card when the deal comes near it (at most 21 cards are shuffled and not yet
 // dealt), so a shoe that the adviser ends early costs only the cards it used.
 //
 // On construction the first card is turned and burned with as many more as its value (10 for a
@@ -213,15 +213,25 @@ private:
         return true;
     }
     // Makes sure the next coup's six cards are shuffled (no coup starts after card
-    // kCutPosition + kMaxCoupCards, so they are always there). They were for the coup before,
-    // which took at most six, so two blocks of four are enough; written out, since a loop costs
-    // more to set up here.
+    // kCutPosition + kMaxCoupCards, so they are always there). Every coup leaves at least its own
+    // cards shuffled, so the next needs at most six more; they are shuffled kShuffleAhead at a
+    // time, which makes running out seldom and regular enough for the processor to guess: a
+    // block at a time, it guessed wrong in about one coup of three. Written out, as a loop costs
+    // more here.
     void Refill() {
-        if (m_shuffled < m_next + kMaxCoupCards) {
-            ShuffleFour();
-            if (m_shuffled < m_next + kMaxCoupCards) ShuffleFour();
+        if (m_shuffled < m_next + kMaxCoupCards) [[unlikely]] {
+            static_assert(kShuffleAhead == 16, "four blocks below");
+            if (m_shuffled + kShuffleAhead <= kCards) {
+                ShuffleFour();
+                ShuffleFour();
+                ShuffleFour();
+                ShuffleFour();
+            } else {
+                while (m_shuffled < kCards) ShuffleFour();
+            }
         }
     }
+    static constexpr int kShuffleAhead = 16;
 
     CShoeRandom m_random;
     int m_shuffled = 0;  // positions before this one hold their final card (a multiple of 4)
