@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/CsvText.h"
+#include "cli/FixedText.h"
 #include "cli/Interrupt.h"
 #include "cli/JsonText.h"
 #include "cli/Progress.h"
@@ -57,9 +58,10 @@ std::string CheckText(const std::vector<SearchCheck>& check) {
         "rank  win-stop  stop-loss  search avg  fresh mean  95% interval          fresh yield\n",
         check.front().shoes);
     for (const SearchCheck& c : check) {
-        text += fmt::format(
-            "{:>4}  {:>8}  {:>9}  {:>10.2f}  {:>10.4f}  [{:.4f}, {:.4f}]  {:>9.2f} %\n", c.rank,
-            c.win, c.loss, c.average, c.score.mean, c.score.low, c.score.high, c.checkYield);
+        text += fmt::format("{:>4}  {:>8}  {:>9}  {:>10}  {:>10}  [{}, {}]  {:>9} %\n", c.rank,
+                            c.win, c.loss, FixedText(c.average, 2), FixedText(c.score.mean, 4),
+                            FixedText(c.score.low, 4), FixedText(c.score.high, 4),
+                            FixedText(c.checkYield, 2));
     }
     return text;
 }
@@ -222,8 +224,8 @@ void PrintSearchReport(const SearchResult& r, double seconds, bool json) {
     }
     std::cout << fmt::format("best win-stop   {}\n", r.bestWin)
               << fmt::format("best stop-loss  {}\n", r.bestLoss)
-              << fmt::format("average         {:.2f} units per shoe\n", r.bestAverage)
-              << fmt::format("yield           {:.2f} %\n", r.bestYield)
+              << fmt::format("average         {} units per shoe\n", FixedText(r.bestAverage, 2))
+              << fmt::format("yield           {} %\n", FixedText(r.bestYield, 2))
               << fmt::format("pairs tested    {} of {}\n", r.pointsDone, r.gridPoints)
               << fmt::format("seconds         {:.3f}\n", seconds)
               << fmt::format("ranking file    {}\n", r.file.string());

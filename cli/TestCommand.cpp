@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CsvText.h"
+#include "cli/FixedText.h"
 #include "cli/Interrupt.h"
 #include "cli/JsonText.h"
 #include "cli/Progress.h"
@@ -158,19 +159,18 @@ void PrintTestReport(const RandomTrialOptions& options, const RandomTrialResult&
                   << fmt::format("game             {}\n", GameName(r.game))
                   << fmt::format("hands B / P / T  {} / {} / {}\n", st.BankerHands(),
                                  st.PlayerHands(), st.TieHands());
-        std::cout << fmt::format("max drawdown     {} units, {:.2f} yuan\n",
-                                 charts.MaxDrawdownUnits(),
-                                 static_cast<double>(charts.MaxDrawdownCents()) / 100.0);
-        std::cout << fmt::format(
-                         "score per shoe   mean {:.4f}, sd {:.4f}, se {:.4f}, "
-                         "95% [{:.4f}, {:.4f}] units\n",
-                         score.mean, score.sd, score.se, score.low, score.high)
-                  << fmt::format("net money        {:.2f} yuan\n", st.NetYuan())
-                  << fmt::format(
-                         "money per shoe   mean {:.2f}, se {:.2f}, 95% [{:.2f}, {:.2f}] "
-                         "yuan\n",
-                         yuan.mean, yuan.se, yuan.low, yuan.high)
-                  << fmt::format("commission       {:.2f} yuan\n", st.CommissionYuan())
+        const auto units = [](double v) { return FixedText(v, 4); };
+        const auto money = [](double v) { return FixedText(v, 2); };
+        std::cout << fmt::format("max drawdown     {} units, {} yuan\n", charts.MaxDrawdownUnits(),
+                                 money(static_cast<double>(charts.MaxDrawdownCents()) / 100.0));
+        std::cout << fmt::format("score per shoe   mean {}, sd {}, se {}, 95% [{}, {}] units\n",
+                                 units(score.mean), units(score.sd), units(score.se),
+                                 units(score.low), units(score.high))
+                  << fmt::format("net money        {} yuan\n", money(st.NetYuan()))
+                  << fmt::format("money per shoe   mean {}, se {}, 95% [{}, {}] yuan\n",
+                                 money(yuan.mean), money(yuan.se), money(yuan.low),
+                                 money(yuan.high))
+                  << fmt::format("commission       {} yuan\n", money(st.CommissionYuan()))
                   << fmt::format("shoes won / lost / even  {} / {} / {}\n", st.ShoesWon(),
                                  st.ShoesLost(), st.ShoesEven());
         if (r.cancelled) std::cout << "cancelled        yes: the figures cover the shoes played\n";

@@ -48,6 +48,17 @@ QString ChineseReason(int error) {
     }
 }
 
+// The reasons the file layers write themselves, in Chinese; an unknown one stays as it is.
+QString ChineseReason(const std::string& reason) {
+    if (reason == file_reason::kNotRegularFile)
+        return QCoreApplication::translate("ReasonText", "这不是一个普通文件");
+    if (reason == file_reason::kReplacedWhileOpen)
+        return QCoreApplication::translate("ReasonText", "文件在打开时被替换了");
+    if (reason == file_reason::kNoHomeFolder)
+        return QCoreApplication::translate("ReasonText", "找不到用户的主文件夹");
+    return QString::fromStdString(reason);
+}
+
 }  // namespace
 
 QString ReasonText(int error) {
@@ -59,6 +70,6 @@ QString ReasonText(int error) {
 QString ReasonText(const FileResult& result) {
     // A reason the program wrote itself says more than the errno behind it.
     if (result.reason != std::generic_category().message(result.error))
-        return QString::fromStdString(result.reason);
+        return ChineseReason(result.reason);
     return ReasonText(result.error);
 }

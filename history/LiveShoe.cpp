@@ -22,7 +22,8 @@ CLiveShoe::CLiveShoe(fs::path folder, std::function<std::time_t()> clock)
     : m_folder(std::move(folder)), m_clock(std::move(clock)) {}
 
 FileResult CLiveShoe::Open() {
-    if (m_folder.empty()) return FileResult::Failure(m_folder, ENOENT, "no home folder");
+    if (m_folder.empty())
+        return FileResult::Failure(m_folder, ENOENT, std::string(file_reason::kNoHomeFolder));
     std::error_code ec;
     fs::create_directories(m_folder, ec);
     if (ec) return FileResult::Failure(m_folder, ec.value());

@@ -164,7 +164,8 @@ FileResult CAtomicFile::Open(const fs::path& path) {
         if (m_fd < 0) return m_error = FileResult::Failure(path, errno);
         if (!SameFile(m_fd, existing)) {
             Discard();
-            return m_error = FileResult::Failure(path, EAGAIN, "it was replaced while opened");
+            return m_error = FileResult::Failure(path, EAGAIN,
+                                                 std::string(file_reason::kReplacedWhileOpen));
         }
         m_bDirect = true;
         return {};
@@ -333,7 +334,7 @@ FileResult CDurableFile::Open(const fs::path& path, bool lock) {
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        return FileResult::Failure(path, EINVAL, "not a regular file");
+        return FileResult::Failure(path, EINVAL, std::string(file_reason::kNotRegularFile));
     }
     // Checked again now that it is open: a link planted in between is refused before any write.
     if (FileResult checked = ResolveTarget(path, target); !checked) {

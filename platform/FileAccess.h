@@ -22,6 +22,14 @@ struct FileResult {
                               std::string reason = {});
 };
 
+// The reasons the file layers give of their own, beside the system's texts; a window shows them
+// in its own language.
+namespace file_reason {
+inline constexpr std::string_view kNotRegularFile = "not a regular file";
+inline constexpr std::string_view kReplacedWhileOpen = "it was replaced while opened";
+inline constexpr std::string_view kNoHomeFolder = "no home folder";
+}  // namespace file_reason
+
 // Replaces the file at `path` with `bytes`. The bytes go to a new file in the same folder, are
 // flushed to the disk and then renamed over `path`, so a failure at any step leaves the old file
 // (or no file) and never a partial one. The new file keeps the permission bits of the file it

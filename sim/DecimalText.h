@@ -18,3 +18,14 @@ inline std::string DecimalText(__int128 value) {
     if (value < 0) digits.insert(digits.begin(), '-');
     return digits;
 }
+
+// Whether a fixed-point text reads as a negative zero ("-0.00"), as a negative value too small for
+// the places shown comes out: a sign before digits that are all 0. Its users drop the sign. For
+// std::string and QString alike.
+template <class Text>
+bool IsNegativeZero(const Text& text) {
+    if (text.size() == 0 || text[0] != u'-') return false;
+    for (decltype(text.size()) i = 1; i < text.size(); ++i)
+        if (text[i] >= u'1' && text[i] <= u'9') return false;
+    return true;
+}

@@ -140,12 +140,12 @@ void CnuvDlg::OnInitDialog() {
     // A settings file that cannot be read is left alone: the window runs on the defaults, and
     // says so, with the file and the reason.
     if (const FileResult unread = LoadSettings(m_settings); !unread.ok()) {
-        Prompter().Message(this, ProductName(),
-                           tr("无法读取设置文件“%1”：%2\n\n这次运行使用默认设置，该文件保持原样；"
-                              "在“配置”中所做的更改只在这次运行中有效。")
-                               .arg(QFile::decodeName(QByteArray::fromStdString(unread.path)),
-                                    QString::fromStdString(unread.reason)),
-                           CPrompter::Icon::Warning);
+        Prompter().Message(
+            this, ProductName(),
+            tr("无法读取设置文件“%1”：%2\n\n这次运行使用默认设置，该文件保持原样；"
+               "在“配置”中所做的更改只在这次运行中有效。")
+                .arg(QFile::decodeName(QByteArray::fromStdString(unread.path)), ReasonText(unread)),
+            CPrompter::Icon::Warning);
     }
 
     // The client area is exactly the background picture.
@@ -478,7 +478,7 @@ void CnuvDlg::OnConfigure() {
         Prompter().Message(this, tr("配置信息"),
                            tr("设置没有保存到“%1”：%2\n\n新的设置只在这次运行中有效。")
                                .arg(QFile::decodeName(QByteArray::fromStdString(unsaved.path)),
-                                    QString::fromStdString(unsaved.reason)),
+                                    ReasonText(unsaved)),
                            CPrompter::Icon::Warning);
     }
     // New limits or stop rules may end or reopen the shoe, and change the amounts advised.
@@ -579,8 +579,7 @@ void CnuvDlg::WriteSnapshot() {
     const FileResult written = WriteBmpFile(m_strSnapshotPath.toStdString(), bmp);
     if (!written) {
         Prompter().Message(this, ProductTitle(),
-                           tr("图片没有保存到“%1”：%2")
-                               .arg(m_strSnapshotPath, QString::fromStdString(written.reason)),
+                           tr("图片没有保存到“%1”：%2").arg(m_strSnapshotPath, ReasonText(written)),
                            CPrompter::Icon::Warning);
     }
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "dialogs/Prompter.h"
+#include "dialogs/ReasonText.h"
 #include "dialogs/WaitCursor.h"
 #include "platform/UserFolders.h"
 #include "sim/ParameterSearch.h"
@@ -112,7 +113,7 @@ void CnuvDlg::RunSearchOf(SearchOptions options) {
         Prompter().Message(this, tr("寻找最优参数"),
                            tr("测试结果没有保存到“%1”：%2")
                                .arg(QFile::decodeName(QByteArray::fromStdString(failure.path)),
-                                    QString::fromStdString(failure.reason)),
+                                    ReasonText(failure)),
                            CPrompter::Icon::Warning);
     }
     const QString report = SearchReportText(options, result);

@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QRegularExpression>
 
+#include "sim/DecimalText.h"
 #include "sim/TrialStats.h"
 
 QString FixedText(double value, int decimals, bool grouped) {
@@ -15,9 +15,7 @@ QString FixedText(double value, int decimals, bool grouped) {
     static const QLocale chinese(QLocale::Chinese, QLocale::China);
     QString text =
         grouped ? chinese.toString(value, 'f', decimals) : QString::number(value, 'f', decimals);
-    // A negative value too small for the places shown would read "-0.00".
-    if (text.startsWith(u'-') && text.indexOf(QRegularExpression(QStringLiteral("[1-9]"))) < 0)
-        text.remove(0, 1);
+    if (IsNegativeZero(text)) text.remove(0, 1);
     return text;
 }
 

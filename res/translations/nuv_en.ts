@@ -1025,6 +1025,18 @@ The current shoe was not replaced; it is still in the window and in the shoe rec
         <source>内存不足</source>
         <translation>out of memory</translation>
     </message>
+    <message>
+        <source>这不是一个普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>文件在打开时被替换了</source>
+        <translation>the file was replaced while it was opened</translation>
+    </message>
+    <message>
+        <source>找不到用户的主文件夹</source>
+        <translation>no home folder was found</translation>
+    </message>
 </context>
 <context>
     <name>SearchTexts</name>

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/FixedText.h"
 #include "cli/ReplayCommand.h"
 #include "cli/SettingsFlags.h"
 #include "tests/support/SimRunner.h"
@@ -288,6 +289,21 @@ TEST(Search, WritesRankingFileIntoDir) {
 }  // namespace
 
 namespace {
+
+// The reports print figures with their places; a negative value too small for them reads 0,
+// never -0, while a real negative keeps its sign.
+TEST(Numbers, FixedTextHasNoNegativeZero) {
+    struct Row {
+        double value;
+        int places;
+        const char* text;
+    };
+    const Row rows[] = {{-0.001, 2, "0.00"},     {-0.00004, 4, "0.0000"}, {-0.0, 2, "0.00"},
+                        {0.0, 2, "0.00"},        {-0.01, 2, "-0.01"},     {-10.004, 2, "-10.00"},
+                        {-1234.5, 1, "-1234.5"}, {0.004, 2, "0.00"}};
+    for (const Row& row : rows)
+        EXPECT_EQ(FixedText(row.value, row.places), row.text) << row.value << " " << row.places;
+}
 
 // Numbers on the command line are decimal whole numbers within their field's range, and nothing
 // else: a leading zero is still decimal; anything else is a usage error told in one line.

@@ -2,7 +2,10 @@
 // restart, the history, copy and paste, and the keys that enter hands.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -419,20 +422,35 @@ TEST_F(LiveShoeWindow, ATestShoeIsShownWhileThePlayersShoeIsKept) {
     EXPECT_FALSE(undo->isEnabled());
 }
 
-// A Clear whose history row cannot be written (here a folder stands in its place) clears nothing
-// and says why.
+// A Clear whose history row cannot be written (a folder or a pipe stands in its place) clears
+// nothing and says why, in Chinese: the system's reason and the program's own alike.
 TEST_F(LiveShoeWindow, AClearThatCannotKeepTheShoeIsRefused) {
     Start("");
     ClickHands("ZXZ");
-    fs::create_directories(UserDataFolder() / CLiveShoe::kHistoryName);
-    Click("btnClear");
-    EXPECT_EQ(Letters(), "ZXZ");
-    EXPECT_EQ(Journal(), "ZXZ");
-    ASSERT_EQ(prompter.Count(), 1u);
-    EXPECT_TRUE(prompter.Last().text.contains(QStringLiteral("这一靴没有清除")))
-        << prompter.Last().text;
-    EXPECT_TRUE(prompter.Last().text.contains(QStringLiteral("这是一个文件夹")))
-        << prompter.Last().text;
+    const fs::path history = UserDataFolder() / CLiveShoe::kHistoryName;
+    struct Row {
+        const char* entry;
+        std::function<void()> plant;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"folder", [&] { fs::create_directories(history); }, "这是一个文件夹"},
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(history.c_str(), 0600), 0); }, "这不是一个普通文件"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.entry);
+        fs::remove_all(history);
+        row.plant();
+        const std::size_t before = prompter.Count();
+        Click("btnClear");
+        EXPECT_EQ(Letters(), "ZXZ");
+        EXPECT_EQ(Journal(), "ZXZ");
+        ASSERT_EQ(prompter.Count(), before + 1);
+        const QString text = prompter.Last().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("这一靴没有清除"))) << text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(row.reason))) << text;
+        EXPECT_FALSE(text.contains(QStringLiteral("regular"))) << text;
+    }
 }
 
 // The real question box, pictured for a look by eye.

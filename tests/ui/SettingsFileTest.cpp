@@ -97,7 +97,7 @@ TEST_F(SettingsFile, UnreadableHiveIsToldAtStartAndNeverWritten) {
     ASSERT_EQ(prompter.Count(), 1u);
     EXPECT_EQ(prompter.At(0).caption, ProductName());
     EXPECT_EQ(prompter.At(0).text,
-              QStringLiteral("无法读取设置文件“%1”：Is a directory\n\n这次运行使用默认设置，该文件"
+              QStringLiteral("无法读取设置文件“%1”：这是一个文件夹\n\n这次运行使用默认设置，该文件"
                              "保持原样；在“配置”中所做的更改只在这次运行中有效。")
                   .arg(path));
     EXPECT_EQ(prompter.At(0).icon, CPrompter::Icon::Warning);
@@ -107,7 +107,7 @@ TEST_F(SettingsFile, UnreadableHiveIsToldAtStartAndNeverWritten) {
     ASSERT_EQ(prompter.Count(), 2u);
     EXPECT_EQ(prompter.At(1).caption, QStringLiteral("配置信息"));
     EXPECT_EQ(prompter.At(1).text,
-              QStringLiteral("设置没有保存到“%1”：Is a directory\n\n新的设置只在这次运行中有效。")
+              QStringLiteral("设置没有保存到“%1”：这是一个文件夹\n\n新的设置只在这次运行中有效。")
                   .arg(path));
     EXPECT_EQ(prompter.At(1).icon, CPrompter::Icon::Warning);
     EXPECT_EQ(dlg->m_settings.m_nWinStopMoney, 31);
@@ -139,7 +139,7 @@ TEST_F(SettingsFile, UnwritableHiveIsToldWhenOkCannotSave) {
     ASSERT_TRUE(ConfigureWinStop(QStringLiteral("31")));
     ASSERT_EQ(prompter.Count(), 1u);
     EXPECT_EQ(prompter.Last().text,
-              QStringLiteral("设置没有保存到“%1”：Is a directory\n\n新的设置只在这次运行中有效。")
+              QStringLiteral("设置没有保存到“%1”：这是一个文件夹\n\n新的设置只在这次运行中有效。")
                   .arg(QString::fromStdString(Lock().string())));
     EXPECT_EQ(dlg->m_settings.m_nWinStopMoney, 31);
     EXPECT_EQ(Text(Hive()), saved);

@@ -347,9 +347,10 @@ TEST_F(SimulationWindow, UnwritableRankingFileIsReported) {
     };
     const QString file = QStringLiteral("最优参数记录表_292_29.ini");
     const Case cases[] = {
-        {"data home is a plain file", "plain", "plain", false, "plain/nuv", "Not a directory"},
+        {"data home is a plain file", "plain", "plain", false, "plain/nuv",
+         "路径中有一部分不是文件夹"},
         {"a folder has the file's name", "home", "home/nuv/" + file, true, "home/nuv/" + file,
-         "Is a directory"},
+         "这是一个文件夹"},
     };
     const QDir root(m_dataHome.path());
     for (const Case& c : cases) {

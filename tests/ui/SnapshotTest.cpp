@@ -89,7 +89,7 @@ TEST_F(Snapshot, UnwritablePathIsReported) {
     Save(path);
     ASSERT_EQ(prompter.Count(), 1u);
     EXPECT_TRUE(prompter.Last().text.contains(path)) << prompter.Last().text;
-    EXPECT_TRUE(prompter.Last().text.contains(QStringLiteral("No such file")))
+    EXPECT_TRUE(prompter.Last().text.contains(QStringLiteral("文件或文件夹不存在")))
         << prompter.Last().text;
     EXPECT_EQ(prompter.Last().icon, CPrompter::Icon::Warning);
 }
