@@ -168,6 +168,26 @@ TEST(CardShoe, SameShoeNumberDealsTheSameCards) {
     }
 }
 
+// The lazy shuffle, which shuffles a run of positions whenever the next coup's cards are not all
+// there, deals what the whole shoe shuffled at once holds: across burns of every length and coups
+// of every length, up to the last coup near the end of the shoe, and by both ways of dealing.
+TEST(CardShoe, LazyShuffleDealsTheFullyShuffledShoe) {
+    for (std::int64_t n = 1; n <= 300; ++n) {
+        SCOPED_TRACE("shoe " + std::to_string(n));
+        CCardShoe full(9, 2, n), lazy(9, 2, n), quick(9, 2, n);
+        for (int i = 0; i < CCardShoe::kCards; ++i) full.Peek(i);
+        while (!full.Over()) {
+            const Coup coup = full.DealCoup();
+            ASSERT_EQ(lazy.DealCoup(), coup);
+            ASSERT_EQ(quick.DealWinner(), coup.winner);
+            ASSERT_EQ(quick.Dealt(), full.Dealt());
+            ASSERT_EQ(lazy.Over(), full.Over());
+            ASSERT_EQ(quick.Over(), full.Over());
+        }
+        for (int i = 0; i < CCardShoe::kCards; ++i) ASSERT_EQ(lazy.Peek(i), full.Peek(i));
+    }
+}
+
 // Every shoe holds the eight decks, is dealt from the top after the burn without skipping or
 // repeating a card, and ends one coup after the coup that brought out the cut card.
 TEST(CardShoe, BurnDealAndCutCard) {
