@@ -215,8 +215,8 @@ private:
     // Makes sure the next coup's six cards are shuffled (no coup starts after card
     // kCutPosition + kMaxCoupCards, so they are always there). Every coup leaves at least its own
     // cards shuffled, so the next needs at most six more; they are shuffled kShuffleAhead at a
-    // time, which makes running out seldom and regular enough for the processor to guess: a
-    // block at a time, it guessed wrong in about one coup of three. Written out, as a loop costs
+    // time, so that running out is seldom enough for the processor to guess well (a block at a
+    // time, one coup in three needed a second block, at random). Written out, as a loop costs
     // more here.
     void Refill() {
         if (m_shuffled < m_next + kMaxCoupCards) [[unlikely]] {
