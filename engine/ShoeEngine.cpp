@@ -129,6 +129,7 @@ void CShoeEngine::ResetShoe() {
     m_nRunLen.fill(0);
     m_nValueSum = m_nAbsSum = 0;
     m_nLastBet = m_nPrevBet = -1;
+    m_nLastBetValue = m_nPrevBetValue = 0;
     m_nCycleStart = m_nWalkNext = kFirstAdvised;
     m_bWaitWin = m_nLookFrom = 0;
     HandsChanged();
@@ -261,6 +262,8 @@ void CShoeEngine::Settle() {
     const bool bet = stake != 0;
     m_nPrevBet = Select(bet, m_nLastBet, m_nPrevBet);
     m_nLastBet = Select(bet, k, m_nLastBet);
+    m_nPrevBetValue = Select(bet, m_nLastBetValue, m_nPrevBetValue);
+    m_nLastBetValue = Select(bet, v, m_nLastBetValue);
 }
 
 template <bool kWatched>
@@ -301,7 +304,8 @@ void CShoeEngine::WalkCycle(int h) {
         m_bWaitWin = (won & !m_bWaitWin) | ((v == 0) & (m_bWaitWin != 0));
     }
     // The look for the next cycle's first bet reaches the hand just entered.
-    const bool starts = (m_nLookFrom != 0) & (h >= m_nLookFrom) & (m_AdviceCell[h].m_nValue != 0);
+    // Hand h was a bet exactly when it is the last bet settled.
+    const bool starts = (m_nLookFrom != 0) & (h >= m_nLookFrom) & (m_nLastBet == h);
     m_nCycleStart = Select(starts, h, m_nCycleStart);
     m_nLookFrom = Select(starts, 0, m_nLookFrom);
 }
@@ -341,8 +345,10 @@ void CShoeEngine::NextStake() {
     // one, so having it implies having both.
     const bool hasA = m_nLastBet >= m_nCycleStart;
     const bool hasB = m_nPrevBet >= m_nCycleStart;
-    const int A = m_AdviceCell[Select(hasA, m_nLastBet, 0)].m_nValue;
-    const int B = m_AdviceCell[Select(hasB, m_nPrevBet, 0)].m_nValue;
+    // Their values are kept as they are settled: read back from the cells, they would wait for the
+    // cell just written.
+    const int A = Select(hasA, m_nLastBetValue, 0);
+    const int B = Select(hasB, m_nPrevBetValue, 0);
     const bool wonBoth = (A > 0) & (B > 0);
     const bool wonAfterLoss = (A > 0) & (B < 0);
     // Lost twice: recover the last loss; won then lost: recover the net of the two.
@@ -449,6 +455,7 @@ void CShoeEngine::RebuildDerivedState() {
     // advances); a pending cell has value 0 and so adds nothing and counts as no bet.
     m_nValueSum = m_nAbsSum = 0;
     m_nLastBet = m_nPrevBet = -1;
+    m_nLastBetValue = m_nPrevBetValue = 0;
     for (int i = kFirstAdvised; i <= m_nHandCount && i < kHands; ++i) {
         const int v = m_AdviceCell[i].m_nValue;
         m_nValueSum += v;
@@ -456,6 +463,8 @@ void CShoeEngine::RebuildDerivedState() {
         if (v != 0) {
             m_nPrevBet = m_nLastBet;
             m_nLastBet = i;
+            m_nPrevBetValue = m_nLastBetValue;
+            m_nLastBetValue = v;
         }
     }
     m_nCycleStart = m_nWalkNext = kFirstAdvised;
@@ -477,6 +486,8 @@ bool CShoeEngine::DerivedStateMatchesCells() const {
             lastBet = i;
         }
     }
+    auto valueAt = [this](int i) { return i < 0 ? 0 : m_AdviceCell[i].m_nValue; };
     return valueSum == m_nValueSum && absSum == m_nAbsSum && lastBet == m_nLastBet &&
-           prevBet == m_nPrevBet;
+           prevBet == m_nPrevBet && valueAt(lastBet) == m_nLastBetValue &&
+           valueAt(prevBet) == m_nPrevBetValue;
 }

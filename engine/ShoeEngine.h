@@ -165,6 +165,8 @@ private:
     int m_nAbsSum = 0;                  // sum of their absolute values
     int m_nLastBet = -1;                // index of the last settled bet, -1 for none
     int m_nPrevBet = -1;                // index of the bet before it
+    int m_nLastBetValue = 0;            // the settled value of the last bet, 0 for none
+    int m_nPrevBetValue = 0;            // that of the bet before it
     int m_nCycleStart = kFirstAdvised;  // first hand of the current betting cycle
     int m_nWalkNext = kFirstAdvised;    // next settled hand for the won-pair walk
     int m_bWaitWin = 0;                 // the walk has seen one won bet of a pair
