@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace {
 
@@ -72,4 +73,8 @@ QString ReasonText(const FileResult& result) {
     if (result.reason != std::generic_category().message(result.error))
         return ChineseReason(result.reason);
     return ReasonText(result.error);
+}
+
+QString PathText(const std::filesystem::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }

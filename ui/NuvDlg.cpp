@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,7 +74,7 @@ std::pair<QImage, int> CaptureClientArea(QWidget& window) {
 // copy that was killed leaves a lock that the next one finds stale and takes.
 int TakeCopyNumber(std::unique_ptr<QLockFile>& held) {
     constexpr int kCopies = 8;
-    const QDir folder(QFile::decodeName(QByteArray::fromStdString(UserDataFolder().native())));
+    const QDir folder(PathText(UserDataFolder()));
     if (!folder.mkpath(QStringLiteral("."))) return 0;
     for (int copy = 0; copy < kCopies; ++copy) {
         auto lock = std::make_unique<QLockFile>(
@@ -140,12 +139,11 @@ void CnuvDlg::OnInitDialog() {
     // A settings file that cannot be read is left alone: the window runs on the defaults, and
     // says so, with the file and the reason.
     if (const FileResult unread = LoadSettings(m_settings); !unread.ok()) {
-        Prompter().Message(
-            this, ProductName(),
-            tr("无法读取设置文件“%1”：%2\n\n这次运行使用默认设置，该文件保持原样；"
-               "在“配置”中所做的更改只在这次运行中有效。")
-                .arg(QFile::decodeName(QByteArray::fromStdString(unread.path)), ReasonText(unread)),
-            CPrompter::Icon::Warning);
+        Prompter().Message(this, ProductName(),
+                           tr("无法读取设置文件“%1”：%2\n\n这次运行使用默认设置，该文件保持原样；"
+                              "在“配置”中所做的更改只在这次运行中有效。")
+                               .arg(PathText(unread.path), ReasonText(unread)),
+                           CPrompter::Icon::Warning);
     }
 
     // The client area is exactly the background picture.
@@ -337,11 +335,9 @@ void CnuvDlg::ShowOutcome(const SessionOutcome& outcome, const QString& refusedT
         UpdateData(false);
     }
     if (outcome.refused) {
-        Prompter().Message(
-            this, ProductName(),
-            refusedText.arg(QFile::decodeName(QByteArray::fromStdString(outcome.file.path)),
-                            ReasonText(outcome.file)),
-            CPrompter::Icon::Warning);
+        Prompter().Message(this, ProductName(),
+                           refusedText.arg(PathText(outcome.file.path), ReasonText(outcome.file)),
+                           CPrompter::Icon::Warning);
     } else {
         FileTrouble(outcome.file);
     }
@@ -355,12 +351,11 @@ void CnuvDlg::FileTrouble(const FileResult& result) {
     }
     if (m_bFileTroubleShown) return;
     m_bFileTroubleShown = true;
-    Prompter().Message(
-        this, ProductName(),
-        tr("无法保存牌靴记录“%1”：%2。\n窗口里的牌靴不受影响；在下一次保存成功之前，"
-           "程序意外关闭时这一靴可能无法完整恢复。")
-            .arg(QFile::decodeName(QByteArray::fromStdString(result.path)), ReasonText(result)),
-        CPrompter::Icon::Warning);
+    Prompter().Message(this, ProductName(),
+                       tr("无法保存牌靴记录“%1”：%2。\n窗口里的牌靴不受影响；在下一次保存成功之前，"
+                          "程序意外关闭时这一靴可能无法完整恢复。")
+                           .arg(PathText(result.path), ReasonText(result)),
+                       CPrompter::Icon::Warning);
 }
 
 // --- painting ---
@@ -477,8 +472,7 @@ void CnuvDlg::OnConfigure() {
     if (const FileResult unsaved = WriteSettings(m_settings); !unsaved.ok()) {
         Prompter().Message(this, tr("配置信息"),
                            tr("设置没有保存到“%1”：%2\n\n新的设置只在这次运行中有效。")
-                               .arg(QFile::decodeName(QByteArray::fromStdString(unsaved.path)),
-                                    ReasonText(unsaved)),
+                               .arg(PathText(unsaved.path), ReasonText(unsaved)),
                            CPrompter::Icon::Warning);
     }
     // New limits or stop rules may end or reopen the shoe, and change the amounts advised.

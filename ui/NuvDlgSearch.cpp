@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <QFile>
-
 #include "dialogs/Prompter.h"
 #include "dialogs/ReasonText.h"
 #include "dialogs/WaitCursor.h"
@@ -20,10 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-QString PathText(const fs::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
-}
 
 }  // namespace
 
@@ -110,11 +104,10 @@ void CnuvDlg::RunSearchOf(SearchOptions options) {
     // A missing folder explains a failed write better than the write itself.
     const FileResult& failure = !folderError.ok() ? folderError : result.fileError;
     if (!failure.ok()) {
-        Prompter().Message(this, tr("寻找最优参数"),
-                           tr("测试结果没有保存到“%1”：%2")
-                               .arg(QFile::decodeName(QByteArray::fromStdString(failure.path)),
-                                    ReasonText(failure)),
-                           CPrompter::Icon::Warning);
+        Prompter().Message(
+            this, tr("寻找最优参数"),
+            tr("测试结果没有保存到“%1”：%2").arg(PathText(failure.path), ReasonText(failure)),
+            CPrompter::Icon::Warning);
     }
     const QString report = SearchReportText(options, result);
     if (result.cancelled) {

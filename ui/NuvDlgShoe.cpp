@@ -1,7 +1,6 @@
 // The whole-shoe commands: the offer to resume the shoe of the last run, copy and paste of a
 // shoe's letters, undo, and the way back from a simulated shoe to the player's.
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 
 #include "dialogs/Product.h"
@@ -12,10 +11,6 @@
 #include "ui/NuvDlg.h"
 
 namespace {
-
-QString PathText(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
-}
 
 // The result letter of a pasted character (B/P/T or Z/X/H, either case), or '\0'.
 char PastedLetter(QChar c) {

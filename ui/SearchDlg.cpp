@@ -6,12 +6,13 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include "dialogs/ReasonText.h"
 
 namespace {
 
@@ -105,9 +106,7 @@ void CSearchDlg::UpdateEstimate() {
                centre + radius <= std::numeric_limits<std::int32_t>::max();
     };
     QPushButton* start = m_buttons->findChild<QPushButton*>(QStringLiteral("btnStart"));
-    m_lblFile->setText(
-        tr("排名将保存到：%1")
-            .arg(QFile::decodeName(QByteArray::fromStdString(RankingFilePath(options).native()))));
+    m_lblFile->setText(tr("排名将保存到：%1").arg(PathText(RankingFilePath(options))));
     if (!fits(options.win, options.winRadius) || !fits(options.loss, options.lossRadius)) {
         m_lblEstimate->setText(
             tr("盈利点或止损点的范围超出了设置能取的值（32位整数），请缩小范围。"));
