@@ -1,6 +1,5 @@
 #include "sim/ShoeGame.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -11,10 +10,6 @@
 
 namespace {
 
-// The money of the shoe in `engine` once it is over, read from its record after the shoe rather
-// than counted as the hands are dealt, which would add work to every hand. Every hand's advice
-// cell and stake still hold what the advice line showed before the hand was entered: only the
-// pending cell after the last hand is cleared, and a tie's stake, which the tie returns anyway.
 // What a hand adds to the counts of banker, player and tie results (16 bits each; a shoe has at
 // most 66 hands), by the result's side code.
 constexpr std::array<std::uint64_t, 4> kResultCount = {0, 1, 1ull << 16, 1ull << 32};
@@ -31,6 +26,10 @@ constexpr auto kBankerWins = [] {
     return table;
 }();
 
+// The money of the shoe in `engine` once it is over, read from its record after the shoe rather
+// than counted as the hands are dealt, which would add work to every hand. Every hand's advice
+// cell and stake still hold what the advice line showed before the hand was entered: only the
+// pending cell after the last hand is cleared, and a tie's stake, which the tie returns anyway.
 ShoeOutcome CountTable(const CShoeEngine& engine) {
     const std::int64_t unit = engine.BaseUnit();
     const std::int64_t minimum = engine.Settings().m_nXXLimitMoney;
