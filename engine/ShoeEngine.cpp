@@ -130,8 +130,7 @@ void CShoeEngine::ResetShoe() {
     m_nValueSum = m_nAbsSum = 0;
     m_nLastBet = m_nPrevBet = -1;
     m_nLastBetValue = m_nPrevBetValue = 0;
-    m_nCycleStart = m_nWalkNext = kFirstAdvised;
-    m_bWaitWin = m_nLookFrom = 0;
+    m_walk = CycleWalk{};
     HandsChanged();
 }
 
@@ -264,6 +263,7 @@ void CShoeEngine::Settle() {
     m_nLastBet = Select(bet, k, m_nLastBet);
     m_nPrevBetValue = Select(bet, m_nLastBetValue, m_nPrevBetValue);
     m_nLastBetValue = Select(bet, v, m_nLastBetValue);
+    m_walk.Step(k, v);
 }
 
 template <bool kWatched>
@@ -289,25 +289,14 @@ void CShoeEngine::Advance() {
     if (++m_nHandCount >= kHands) m_nHandCount = kHands;
 }
 
-void CShoeEngine::WalkCycle(int h) {
-    // Two won bets in a row (settled values above 0, zeros between them ignored) close a cycle;
-    // the next cycle starts at the first bet after the pair. Pairs do not overlap.
-    for (; m_nWalkNext <= h - 1; ++m_nWalkNext) {
-        const int w = m_nWalkNext;
-        const int v = m_AdviceCell[w].m_nValue;
-        const bool starts = (m_nLookFrom != 0) & (v != 0);
-        m_nCycleStart = Select(starts, w, m_nCycleStart);
-        m_nLookFrom = Select(starts, 0, m_nLookFrom);
-        const bool won = v > 0;
-        m_nLookFrom = Select(won & (m_bWaitWin != 0), w + 1, m_nLookFrom);
-        // A win starts a pair or closes it, a loss breaks it, a pause leaves it.
-        m_bWaitWin = (won & !m_bWaitWin) | ((v == 0) & (m_bWaitWin != 0));
-    }
-    // The look for the next cycle's first bet reaches the hand just entered.
-    // Hand h was a bet exactly when it is the last bet settled.
-    const bool starts = (m_nLookFrom != 0) & (h >= m_nLookFrom) & (m_nLastBet == h);
-    m_nCycleStart = Select(starts, h, m_nCycleStart);
-    m_nLookFrom = Select(starts, 0, m_nLookFrom);
+void CShoeEngine::CycleWalk::Step(int w, int v) {
+    const bool starts = (lookFrom != 0) & (v != 0);
+    start = Select(starts, w, start);
+    lookFrom = Select(starts, 0, lookFrom);
+    // A win starts a pair or closes it, a loss breaks it, a pause or a tie leaves it.
+    const bool won = v > 0;
+    lookFrom = Select(won & (waitWin != 0), w + 1, lookFrom);
+    waitWin = (won & !waitWin) | ((v == 0) & (waitWin != 0));
 }
 
 namespace {
@@ -340,11 +329,10 @@ void CShoeEngine::NextStake() {
     if (h < 3 || h > kHands - 2) return;
     const int t = h + 1;
     assert(DerivedStateMatchesCells());
-    WalkCycle(h);
     // The last two bets of the current cycle, A the later: the earlier bet comes before the later
     // one, so having it implies having both.
-    const bool hasA = m_nLastBet >= m_nCycleStart;
-    const bool hasB = m_nPrevBet >= m_nCycleStart;
+    const bool hasA = m_nLastBet >= m_walk.start;
+    const bool hasB = m_nPrevBet >= m_walk.start;
     // Their values are kept as they are settled: read back from the cells, they would wait for the
     // cell just written.
     const int A = Select(hasA, m_nLastBetValue, 0);
@@ -452,10 +440,12 @@ std::int64_t CShoeEngine::WonAmount() const {
 
 void CShoeEngine::RebuildDerivedState() {
     // Cells up to m_nHandCount may be settled (the pipeline settles hand m_nHandCount before it
-    // advances); a pending cell has value 0 and so adds nothing and counts as no bet.
+    // advances); a pending cell has value 0 and so adds nothing, counts as no bet and leaves the
+    // cycle walk where it is.
     m_nValueSum = m_nAbsSum = 0;
     m_nLastBet = m_nPrevBet = -1;
     m_nLastBetValue = m_nPrevBetValue = 0;
+    m_walk = CycleWalk{};
     for (int i = kFirstAdvised; i <= m_nHandCount && i < kHands; ++i) {
         const int v = m_AdviceCell[i].m_nValue;
         m_nValueSum += v;
@@ -466,28 +456,13 @@ void CShoeEngine::RebuildDerivedState() {
             m_nPrevBetValue = m_nLastBetValue;
             m_nLastBetValue = v;
         }
+        m_walk.Step(i, v);
     }
-    m_nCycleStart = m_nWalkNext = kFirstAdvised;
-    m_bWaitWin = m_nLookFrom = 0;
     m_nRunCode = RunCodeOfRecord();
 }
 
 bool CShoeEngine::DerivedStateMatchesCells() const {
-    int valueSum = 0;
-    int absSum = 0;
-    int lastBet = -1;
-    int prevBet = -1;
-    for (int i = kFirstAdvised; i <= m_nHandCount && i < kHands; ++i) {
-        const int v = m_AdviceCell[i].m_nValue;
-        valueSum += v;
-        absSum += std::abs(v);
-        if (v != 0) {
-            prevBet = lastBet;
-            lastBet = i;
-        }
-    }
-    auto valueAt = [this](int i) { return i < 0 ? 0 : m_AdviceCell[i].m_nValue; };
-    return valueSum == m_nValueSum && absSum == m_nAbsSum && lastBet == m_nLastBet &&
-           prevBet == m_nPrevBet && valueAt(lastBet) == m_nLastBetValue &&
-           valueAt(prevBet) == m_nPrevBetValue;
+    CShoeEngine rebuilt = *this;
+    rebuilt.RebuildDerivedState();
+    return rebuilt == *this;
 }

@@ -147,11 +147,9 @@ private:
     void UpdateYield() {
         m_nYield = (m_nScore == 0 || m_nAbsSum == 0) ? 0 : m_nScore * 100 / m_nAbsSum;
     }
-    // Moves the cycle walk forward to hand h (the hand just entered).
-    void WalkCycle(int h);
-    // True when the running sums and the last two bets are what RebuildDerivedState would find
-    // in the cells. Asserted where they are used, so a record written around the pipeline shows
-    // at once in a debug build.
+    // True when the running sums, the last two bets, the cycle walk and the run code are what
+    // RebuildDerivedState would find in the record. Asserted where they are used, so a record
+    // written around the pipeline shows at once in a debug build.
     bool DerivedStateMatchesCells() const;
     // The run code of m_nRunIndex and m_nRunLen, worked out from them.
     int RunCodeOfRecord() const;
@@ -161,15 +159,24 @@ private:
 
     // Derived from the settled cells and kept up to date hand by hand, so that a hand costs the
     // same at the end of a shoe as at its start.
-    int m_nValueSum = 0;                // sum of the settled values
-    int m_nAbsSum = 0;                  // sum of their absolute values
-    int m_nLastBet = -1;                // index of the last settled bet, -1 for none
-    int m_nPrevBet = -1;                // index of the bet before it
-    int m_nLastBetValue = 0;            // the settled value of the last bet, 0 for none
-    int m_nPrevBetValue = 0;            // that of the bet before it
-    int m_nCycleStart = kFirstAdvised;  // first hand of the current betting cycle
-    int m_nWalkNext = kFirstAdvised;    // next settled hand for the won-pair walk
-    int m_bWaitWin = 0;                 // the walk has seen one won bet of a pair
-    int m_nLookFrom = 0;  // after a won pair: first hand that may start the next cycle; 0 none
-    int m_nRunCode = 0;   // the run index and lengths as the side rules read them (clamped)
+    int m_nValueSum = 0;      // sum of the settled values
+    int m_nAbsSum = 0;        // sum of their absolute values
+    int m_nLastBet = -1;      // index of the last settled bet, -1 for none
+    int m_nPrevBet = -1;      // index of the bet before it
+    int m_nLastBetValue = 0;  // the settled value of the last bet, 0 for none
+    int m_nPrevBetValue = 0;  // that of the bet before it
+    // The betting cycles, walked hand by hand as each is settled: two won bets in a row (settled
+    // values above 0, pauses and ties between them ignored) close a cycle, and the next cycle
+    // starts at the first bet after the pair. Pairs do not overlap.
+    struct CycleWalk {
+        int start = kFirstAdvised;  // first hand of the current betting cycle
+        int waitWin = 0;            // one won bet of a pair has been seen
+        int lookFrom = 0;  // after a won pair: first hand that may start the next cycle; 0 none
+
+        // Hand w, settled at value v, moves the walk on.
+        void Step(int w, int v);
+        bool operator==(const CycleWalk&) const = default;
+    };
+    CycleWalk m_walk;
+    int m_nRunCode = 0;  // the run index and lengths as the side rules read them (clamped)
 };
