@@ -125,12 +125,9 @@ void CShoeEngine::ResetShoe() {
             if (i >= kFirstAdvised) m_pObserver->CellChanged(Grid::Advice, i);
         }
     }
-    m_nRunIndex = m_nLastSide = m_nRunCode = 0;
+    m_nRunIndex = m_nLastSide = 0;
     m_nRunLen.fill(0);
-    m_nValueSum = m_nAbsSum = 0;
-    m_nLastBet = m_nPrevBet = -1;
-    m_nLastBetValue = m_nPrevBetValue = 0;
-    m_walk = CycleWalk{};
+    m_derived = DerivedState{};
     HandsChanged();
 }
 
@@ -138,13 +135,13 @@ void CShoeEngine::TrackRun(int side) {
     if (m_nLastSide == SIDE_NONE) {
         m_nRunIndex = 0;
         m_nRunLen[0] = 1;
-        m_nRunCode = kFirstRunCode;
+        m_derived.runCode = kFirstRunCode;
     } else {
         // Written without a branch on the side: in a simulation it is a coin flip.
         const int newRun = (side != m_nLastSide) & (m_nRunIndex + 1 < kHands);
         m_nRunIndex += newRun;
         m_nRunLen[m_nRunIndex] = Select(newRun, 1, m_nRunLen[m_nRunIndex] + 1);
-        m_nRunCode = kNextRunCode[m_nRunCode * 2 + newRun];
+        m_derived.runCode = kNextRunCode[m_derived.runCode * 2 + newRun];
     }
     m_nLastSide = side;
 }
@@ -256,20 +253,20 @@ void CShoeEngine::Settle() {
     m_AdviceCell[k].ShowValue(v);
     m_nStake[k] = stake;
     if constexpr (kWatched) CellChanged(Grid::Advice, k);
-    m_nValueSum += v;
-    m_nAbsSum += Select(v < 0, -v, v);
+    m_derived.valueSum += v;
+    m_derived.absSum += Select(v < 0, -v, v);
     const bool bet = stake != 0;
-    m_nPrevBet = Select(bet, m_nLastBet, m_nPrevBet);
-    m_nLastBet = Select(bet, k, m_nLastBet);
-    m_nPrevBetValue = Select(bet, m_nLastBetValue, m_nPrevBetValue);
-    m_nLastBetValue = Select(bet, v, m_nLastBetValue);
-    m_walk.Step(k, v);
+    m_derived.prevBet = Select(bet, m_derived.lastBet, m_derived.prevBet);
+    m_derived.lastBet = Select(bet, k, m_derived.lastBet);
+    m_derived.prevBetValue = Select(bet, m_derived.lastBetValue, m_derived.prevBetValue);
+    m_derived.lastBetValue = Select(bet, v, m_derived.lastBetValue);
+    m_derived.walk.Step(k, v);
 }
 
 template <bool kWatched>
 void CShoeEngine::Score() {
     assert(DerivedStateMatchesCells());
-    m_nScore = m_nHandCount < kFirstAdvised ? 0 : m_nValueSum;
+    m_nScore = m_nHandCount < kFirstAdvised ? 0 : m_derived.valueSum;
     if constexpr (kWatched) UpdateYield();
 }
 
@@ -331,12 +328,12 @@ void CShoeEngine::NextStake() {
     assert(DerivedStateMatchesCells());
     // The last two bets of the current cycle, A the later: the earlier bet comes before the later
     // one, so having it implies having both.
-    const bool hasA = m_nLastBet >= m_walk.start;
-    const bool hasB = m_nPrevBet >= m_walk.start;
+    const bool hasA = m_derived.lastBet >= m_derived.walk.start;
+    const bool hasB = m_derived.prevBet >= m_derived.walk.start;
     // Their values are kept as they are settled: read back from the cells, they would wait for the
     // cell just written.
-    const int A = Select(hasA, m_nLastBetValue, 0);
-    const int B = Select(hasB, m_nPrevBetValue, 0);
+    const int A = Select(hasA, m_derived.lastBetValue, 0);
+    const int B = Select(hasB, m_derived.prevBetValue, 0);
     const bool wonBoth = (A > 0) & (B > 0);
     const bool wonAfterLoss = (A > 0) & (B < 0);
     // Lost twice: recover the last loss; won then lost: recover the net of the two.
@@ -370,8 +367,8 @@ int CShoeEngine::AdviseSide() const {
     const int h = m_nHandCount;
     const int k = m_nRunIndex;
     if (k < 0 || h < 3 || h > kHands) return SIDE_NONE;  // out of range: no advice at all
-    assert(m_nRunCode == RunCodeOfRecord());
-    const unsigned char advice = kAdviceTable[m_nRunCode * 2 + (h < 7)];
+    assert(m_derived.runCode == RunCodeOfRecord());
+    const unsigned char advice = kAdviceTable[m_derived.runCode * 2 + (h < 7)];
     // The alarm is on from m_nDangerous1 bets since the last won cycle; it turns banker and
     // player over on the patterns (a) to (d) and leaves a pause alone.
     const bool alarm =
@@ -439,30 +436,26 @@ std::int64_t CShoeEngine::WonAmount() const {
 }
 
 void CShoeEngine::RebuildDerivedState() {
+    m_derived = DerivedFromRecord();
+}
+
+CShoeEngine::DerivedState CShoeEngine::DerivedFromRecord() const {
     // Cells up to m_nHandCount may be settled (the pipeline settles hand m_nHandCount before it
     // advances); a pending cell has value 0 and so adds nothing, counts as no bet and leaves the
     // cycle walk where it is.
-    m_nValueSum = m_nAbsSum = 0;
-    m_nLastBet = m_nPrevBet = -1;
-    m_nLastBetValue = m_nPrevBetValue = 0;
-    m_walk = CycleWalk{};
+    DerivedState d;
     for (int i = kFirstAdvised; i <= m_nHandCount && i < kHands; ++i) {
         const int v = m_AdviceCell[i].m_nValue;
-        m_nValueSum += v;
-        m_nAbsSum += std::abs(v);
+        d.valueSum += v;
+        d.absSum += std::abs(v);
         if (v != 0) {
-            m_nPrevBet = m_nLastBet;
-            m_nLastBet = i;
-            m_nPrevBetValue = m_nLastBetValue;
-            m_nLastBetValue = v;
+            d.prevBet = d.lastBet;
+            d.lastBet = i;
+            d.prevBetValue = d.lastBetValue;
+            d.lastBetValue = v;
         }
-        m_walk.Step(i, v);
+        d.walk.Step(i, v);
     }
-    m_nRunCode = RunCodeOfRecord();
-}
-
-bool CShoeEngine::DerivedStateMatchesCells() const {
-    CShoeEngine rebuilt = *this;
-    rebuilt.RebuildDerivedState();
-    return rebuilt == *this;
+    d.runCode = RunCodeOfRecord();
+    return d;
 }

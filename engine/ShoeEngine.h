@@ -145,26 +145,17 @@ private:
     template <bool kWatched>
     void EndPendingAdvice();
     void UpdateYield() {
-        m_nYield = (m_nScore == 0 || m_nAbsSum == 0) ? 0 : m_nScore * 100 / m_nAbsSum;
+        m_nYield = (m_nScore == 0 || m_derived.absSum == 0) ? 0 : m_nScore * 100 / m_derived.absSum;
     }
-    // True when the running sums, the last two bets, the cycle walk and the run code are what
-    // RebuildDerivedState would find in the record. Asserted where they are used, so a record
-    // written around the pipeline shows at once in a debug build.
-    bool DerivedStateMatchesCells() const;
+    // True when the derived state is what the record gives. Asserted where it is used, so a
+    // record written around the pipeline shows at once in a debug build.
+    bool DerivedStateMatchesCells() const { return m_derived == DerivedFromRecord(); }
     // The run code of m_nRunIndex and m_nRunLen, worked out from them.
     int RunCodeOfRecord() const;
 
     const ShoeSettings* m_pSettings;
     CShoeObserver* m_pObserver;
 
-    // Derived from the settled cells and kept up to date hand by hand, so that a hand costs the
-    // same at the end of a shoe as at its start.
-    int m_nValueSum = 0;      // sum of the settled values
-    int m_nAbsSum = 0;        // sum of their absolute values
-    int m_nLastBet = -1;      // index of the last settled bet, -1 for none
-    int m_nPrevBet = -1;      // index of the bet before it
-    int m_nLastBetValue = 0;  // the settled value of the last bet, 0 for none
-    int m_nPrevBetValue = 0;  // that of the bet before it
     // The betting cycles, walked hand by hand as each is settled: two won bets in a row (settled
     // values above 0, pauses and ties between them ignored) close a cycle, and the next cycle
     // starts at the first bet after the pair. Pairs do not overlap.
@@ -177,6 +168,20 @@ private:
         void Step(int w, int v);
         bool operator==(const CycleWalk&) const = default;
     };
-    CycleWalk m_walk;
-    int m_nRunCode = 0;  // the run index and lengths as the side rules read them (clamped)
+    // What follows from the settled cells and the runs, kept up to date hand by hand so that a
+    // hand costs the same at the end of a shoe as at its start.
+    struct DerivedState {
+        int valueSum = 0;      // sum of the settled values
+        int absSum = 0;        // sum of their absolute values
+        int lastBet = -1;      // index of the last settled bet, -1 for none
+        int prevBet = -1;      // index of the bet before it
+        int lastBetValue = 0;  // the settled value of the last bet, 0 for none
+        int prevBetValue = 0;  // that of the bet before it
+        CycleWalk walk;
+        int runCode = 0;  // the run index and lengths as the side rules read them (clamped)
+        bool operator==(const DerivedState&) const = default;
+    };
+    // The derived state worked out afresh from the record.
+    DerivedState DerivedFromRecord() const;
+    DerivedState m_derived;
 };
