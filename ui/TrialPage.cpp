@@ -272,6 +272,17 @@ void CTrialPage::Show(const RandomTrialOptions& options, const RandomTrialResult
         yuanLow = std::min(yuanLow, v);
         yuanHigh = std::max(yuanHigh, v);
     }
+    // From a hundred thousand yuan on, the yuan axis counts in ten thousands: its labels then
+    // stay narrow enough not to run into the axis title on a small screen.
+    const bool tenThousands = std::max(-yuanLow, yuanHigh) >= 100000;
+    if (tenThousands) {
+        for (QPointF& pt : money) pt.setY(pt.y() / 10000);
+        yuanLow /= 10000;
+        yuanHigh /= 10000;
+    }
+    const QString yuanName = tenThousands ? tr("累计（万元）") : tr("累计（元）");
+    m_pYuanCurve->setName(yuanName);
+    m_pYuanAxis->setTitleText(yuanName);
     m_pUnitsCurve->replace(units);
     m_pYuanCurve->replace(money);
     m_pYuanCurve->setVisible(cards);

@@ -585,6 +585,10 @@ Max drawdown: the deepest fall of the running total below its earlier high.</tra
         <source>）</source>
         <translation>)</translation>
     </message>
+    <message>
+        <source>累计（万元）</source>
+        <translation>Total (10,000 yuan)</translation>
+    </message>
 </context>
 <context>
     <name>CYieldMapView</name>

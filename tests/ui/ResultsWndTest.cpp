@@ -200,10 +200,16 @@ protected:
         }
         EXPECT_EQ(units->points().back().y(), static_cast<double>(expected.totalWin));
         EXPECT_EQ(yuan->isVisible(), cards);
+        // Yuan are drawn in ten thousands once the curve reaches a hundred thousand either way.
+        bool tenThousands = false;
         if (cards) {
             const std::vector<CTrialCharts::Point> cents = expected.charts.CentsCurve();
             ASSERT_EQ(yuan->count(), static_cast<qsizetype>(cents.size()));
-            EXPECT_DOUBLE_EQ(yuan->points().back().y(), st.NetYuan());
+            for (const CTrialCharts::Point& pt : cents)
+                tenThousands = tenThousands || std::llabs(pt.value) >= 10000000;
+            EXPECT_DOUBLE_EQ(yuan->points().back().y(), st.NetYuan() / (tenThousands ? 1e4 : 1));
+            EXPECT_EQ(yuan->name(),
+                      tenThousands ? QStringLiteral("累计（万元）") : QStringLiteral("累计（元）"));
         }
         QStringList axisTitles;
         for (QChart* chart : {histogram, curve}) {
@@ -213,7 +219,9 @@ protected:
         }
         QStringList expectedTitles{QStringLiteral("每靴得分（单位）"), QStringLiteral("靴数"),
                                    QStringLiteral("靴"), QStringLiteral("累计（单位）")};
-        if (cards) expectedTitles << QStringLiteral("累计（元）");
+        if (cards)
+            expectedTitles << (tenThousands ? QStringLiteral("累计（万元）")
+                                            : QStringLiteral("累计（元）"));
         EXPECT_EQ(axisTitles, expectedTitles);
 
         // Painted: the histogram's bars and the curve's line are on the screen.
