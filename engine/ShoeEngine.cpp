@@ -198,8 +198,10 @@ int CShoeEngine::RecordHand(int side) {
     return 1;
 }
 
-// Flattened: the whole hand in one function, the rule steps inlined.
-[[gnu::flatten]] int CShoeEngine::SimulateHand(int side) {
+// Flattened: the whole hand in one function, the rule steps inlined. It starts on a cache line,
+// so that its speed does not depend on where the linker happens to place it (measured: up to 2 %
+// either way).
+[[gnu::flatten, gnu::aligned(64)]] int CShoeEngine::SimulateHand(int side) {
     return EnterHand<false>(side);
 }
 
