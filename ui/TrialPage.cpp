@@ -120,14 +120,13 @@ CTrialPage::CTrialPage(QWidget* parent) : QWidget(parent) {
     m_pUnitsCurve = new QLineSeries;
     m_pUnitsCurve->setName(tr("累计（单位）"));
     m_pUnitsCurve->setPen(QPen(kUnitsColour, 1.5));
-    m_pYuanCurve = new QLineSeries;
-    m_pYuanCurve->setName(tr("累计（元）"));
+    m_pYuanCurve = new QLineSeries;  // named with its axis when a card test is shown
     m_pYuanCurve->setPen(QPen(kYuanColour, 1.5));
     m_pCurveChart->addSeries(m_pUnitsCurve);
     m_pCurveChart->addSeries(m_pYuanCurve);
     m_pShoeAxis = MakeAxis(tr("靴"));
     m_pUnitsAxis = MakeAxis(tr("累计（单位）"), kUnitsColour);
-    m_pYuanAxis = MakeAxis(tr("累计（元）"), kYuanColour);
+    m_pYuanAxis = MakeAxis(QString(), kYuanColour);
     m_pCurveChart->addAxis(m_pShoeAxis, Qt::AlignBottom);
     m_pCurveChart->addAxis(m_pUnitsAxis, Qt::AlignLeft);
     m_pCurveChart->addAxis(m_pYuanAxis, Qt::AlignRight);
