@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -150,6 +151,11 @@ private:
     // True when the derived state is what the record gives. Asserted where it is used, so a
     // record written around the pipeline shows at once in a debug build.
     bool DerivedStateMatchesCells() const { return m_derived == DerivedFromRecord(); }
+    // The cells a shoe can have written, up to the pending hand's, and the run lengths, up to
+    // the current run's. Every command leaves the rest empty, and ResetShoe clears only these.
+    int WrittenHands() const { return std::clamp(m_nHandCount + 1, 0, kHands); }
+    int WrittenRuns() const { return std::clamp(m_nRunIndex + 1, 0, kHands); }
+    bool RecordEmptyAfterPending() const;
     // The run code of m_nRunIndex and m_nRunLen, worked out from them.
     int RunCodeOfRecord() const;
 

@@ -19,16 +19,16 @@ static_assert(CCardShoe::kCards % 4 == 0, "the shuffle gives out positions four 
 
 CCardShoe::CCardShoe(std::uint64_t seed, std::int64_t run, std::int64_t shoe)
     : m_random(seed, run, shoe, CShoeRandom::kCardStream), m_cards(kOrderedShoe) {
-    ShuffleFour();
+    Shuffle<1>();
     const int first = m_cards[0];
     m_burned = 1 + (first == 0 ? 10 : first);
     m_next = m_burned;
     // The first coup's cards; from then on Refill shuffles ahead whenever they run out.
-    while (m_shuffled < m_next + kMaxCoupCards) ShuffleFour();
+    while (m_shuffled < m_next + kMaxCoupCards) Shuffle<1>();
 }
 
 int CCardShoe::Peek(int position) {
     if (position < 0 || position >= kCards) return -1;
-    while (m_shuffled <= position) ShuffleFour();
+    while (m_shuffled <= position) Shuffle<1>();
     return m_cards[position];
 }

@@ -179,12 +179,14 @@ public:
         return coup;
     }
     // Deals the next coup as DealCoup does (the same cards leave the shoe) and returns only its
-    // winner, read from a table: what the simulations need, at a fraction of the work.
-    int DealWinner() {
+    // winner, read from a table: what the simulations need, at a fraction of the work. Always
+    // inlined: called once a hand, its shuffle block is large enough for the compiler to decline.
+    [[gnu::always_inline]] int DealWinner() {
         if (!Start()) return SIDE_NONE;
+        const int next = m_next;  // read before the shuffle's byte stores, which may alias it
         Refill();
-        const unsigned coup = PackedCoup(&m_cards[m_next]);
-        m_next += static_cast<int>(coup >> 2);
+        const unsigned coup = PackedCoup(&m_cards[next]);
+        m_next = next + static_cast<int>(coup >> 2);
         return static_cast<int>(coup & 3);
     }
     // The last coup of the shoe has been dealt.
@@ -200,8 +202,9 @@ public:
     int Peek(int position);
 
 private:
-    // Gives the next four positions their cards, one 16-bit piece of a 64-bit draw each.
-    void ShuffleFour();
+    // Gives the next 4 x kBlocks positions their cards, one 16-bit piece of a 64-bit draw each.
+    template <int kBlocks>
+    void Shuffle();
     // Whether another coup is dealt. The coup after the one that brought out the cut card (with
     // the first card behind it) is the last; that is noted here, when the next coup is asked
     // for, so that dealing a coup has one comparison of the position to make.
@@ -216,22 +219,18 @@ private:
     // kCutPosition + kMaxCoupCards, so they are always there). Every coup leaves at least its own
     // cards shuffled, so the next needs at most six more; they are shuffled kShuffleAhead at a
     // time, so that running out is seldom enough for the processor to guess well (a block at a
-    // time, one coup in three needed a second block, at random). Written out, as a loop costs
-    // more here.
+    // time, one coup in three needed a second block, at random; 8 or 32 at a time are slower).
     void Refill() {
         if (m_shuffled < m_next + kMaxCoupCards) [[unlikely]] {
-            static_assert(kShuffleAhead == 16, "four blocks below");
             if (m_shuffled + kShuffleAhead <= kCards) {
-                ShuffleFour();
-                ShuffleFour();
-                ShuffleFour();
-                ShuffleFour();
+                Shuffle<kShuffleAhead / 4>();
             } else {
-                while (m_shuffled < kCards) ShuffleFour();
+                while (m_shuffled < kCards) Shuffle<1>();
             }
         }
     }
     static constexpr int kShuffleAhead = 16;
+    static_assert(kShuffleAhead % 4 == 0 && kShuffleAhead <= 16, "whole blocks, written out");
 
     CShoeRandom m_random;
     int m_shuffled = 0;  // positions before this one hold their final card (a multiple of 4)
@@ -243,15 +242,18 @@ private:
     std::array<std::uint8_t, kCards> m_cards;
 };
 
-inline void CCardShoe::ShuffleFour() {
+template <int kBlocks>
+inline void CCardShoe::Shuffle() {
+    // The position is counted in a local and stored once: a byte written to m_cards may alias
+    // any member, so a count kept in the object would go through memory between two cards.
+    std::uint32_t i = static_cast<std::uint32_t>(m_shuffled);
     // Lemire's multiply-shift: the high half of piece x range is uniform on 0 to range - 1 once
     // the products whose low half falls below 2^16 mod range are drawn again. Only a low half
     // below range can be one of them, so the division is rarely reached.
-    auto place = [this](std::uint32_t piece) {
-        const std::uint32_t i = static_cast<std::uint32_t>(m_shuffled++);
+    auto place = [&](std::uint32_t piece) {
         const std::uint32_t range = kCards - i;
         std::uint32_t product = piece * range;
-        if ((product & 0xFFFF) < range) {
+        if ((product & 0xFFFF) < range) [[unlikely]] {
             const std::uint32_t threshold = (0x10000u - range) % range;
             while ((product & 0xFFFF) < threshold)
                 product = static_cast<std::uint32_t>(m_random.Next64() & 0xFFFF) * range;
@@ -260,11 +262,17 @@ inline void CCardShoe::ShuffleFour() {
         const std::uint8_t card = m_cards[pick];
         m_cards[pick] = m_cards[i];
         m_cards[i] = card;
+        ++i;
     };
-    // Written out four times rather than looped: a loop's exit is mispredicted too often here.
-    const std::uint64_t bits = m_random.Next64();
-    place(static_cast<std::uint32_t>(bits & 0xFFFF));
-    place(static_cast<std::uint32_t>((bits >> 16) & 0xFFFF));
-    place(static_cast<std::uint32_t>((bits >> 32) & 0xFFFF));
-    place(static_cast<std::uint32_t>(bits >> 48));
+    // Written out rather than looped (kBlocks is at most 4): a loop's exit is mispredicted too
+    // often here.
+#pragma GCC unroll 4
+    for (int block = 0; block < kBlocks; ++block) {
+        const std::uint64_t bits = m_random.Next64();
+        place(static_cast<std::uint32_t>(bits & 0xFFFF));
+        place(static_cast<std::uint32_t>((bits >> 16) & 0xFFFF));
+        place(static_cast<std::uint32_t>((bits >> 32) & 0xFFFF));
+        place(static_cast<std::uint32_t>(bits >> 48));
+    }
+    m_shuffled = static_cast<int>(i);
 }

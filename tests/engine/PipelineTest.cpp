@@ -21,15 +21,25 @@ struct RecordingObserver : CShoeObserver {
 };
 
 TEST(ResetShoe, EmptiesRecordButKeepsSettingsAndSimulating) {
-    ShoeSettings s;
-    CShoeEngine e(s);
-    Play(e, "BBBPBBBPBBBPTTB");
-    e.m_bSimulating = 1;
-    e.ResetShoe();
-    CShoeEngine fresh(s);
-    fresh.m_bSimulating = 1;
-    EXPECT_EQ(e, fresh);
-    EXPECT_EQ(&e.Settings(), &s);
+    // A short shoe, and a full one of 66 hands and 66 runs: the reset clears only what a shoe
+    // wrote, up to the last cell and the last run.
+    const ShoeSettings stops;
+    const ShoeSettings full = NoStops();
+    std::string alternating;
+    for (int i = 0; i < CShoeEngine::kHands; ++i) alternating += i % 2 ? 'P' : 'B';
+    for (const auto& [s, hands] :
+         {std::pair{&stops, std::string("BBBPBBBPBBBPTTB")}, std::pair{&full, alternating}}) {
+        SCOPED_TRACE(hands);
+        CShoeEngine e(*s);
+        Play(e, hands);
+        ASSERT_EQ(e.m_nHandCount, static_cast<int>(hands.size()));
+        e.m_bSimulating = 1;
+        e.ResetShoe();
+        CShoeEngine fresh(*s);
+        fresh.m_bSimulating = 1;
+        EXPECT_EQ(e, fresh);
+        EXPECT_EQ(&e.Settings(), s);
+    }
 }
 
 TEST(TrackRun, TiesNeitherBreakNorLengthenRuns) {
