@@ -23,7 +23,7 @@ CCardShoe::CCardShoe(std::uint64_t seed, std::int64_t run, std::int64_t shoe)
     const int first = m_cards[0];
     m_burned = 1 + (first == 0 ? 10 : first);
     m_next = m_burned;
-    // The first coup's cards; from then on Refill shuffles ahead whenever they run out.
+    // The first coup's cards; from then on Refill shuffles ahead of every coup.
     while (m_shuffled < m_next + kMaxCoupCards) Shuffle<1>();
 }
 

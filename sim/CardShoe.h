@@ -153,8 +153,8 @@ inline unsigned PackedCoup(const std::uint8_t* cards) {
 
 // An 8-deck shoe for one simulated shoe, shuffled from the shoe's own stream, so the same
 // (seed, run, shoe) always deals the same cards. The shuffle is a Fisher-Yates done lazily: a
-// position gets its card when the deal comes near it (at most 21 cards are shuffled and not yet
-// dealt), so a shoe that the adviser ends early costs only the cards it used.
+// position gets its card when the deal comes near it (a few more than a coup's six are shuffled
+// and not yet dealt), so a shoe that the adviser ends early costs only the cards it used.
 //
 // On construction the first card is turned and burned with as many more as its value (10 for a
 // 0). The cut card lies kBehindCut cards from the end; the coup during which it comes out is the
@@ -184,6 +184,13 @@ public:
     [[gnu::always_inline]] int DealWinner() {
         if (!Start()) return SIDE_NONE;
         const int next = m_next;  // read before the shuffle's byte stores, which may alias it
+        // One block of four is shuffled ahead for every coup, fewer than the 4.9 cards a coup
+        // takes on average, so Refill tops up only about one coup in eight. A branch the
+        // processor guesses wrong stalls the deal: with Refill alone (16 at a time, one coup in
+        // three, at random) a card shoe took 2.5 % longer. (Written here, not in a function of
+        // its own: the compiler then allocated registers worse, for as much again.)
+        if (m_shuffled + 4 <= kCards) [[likely]]
+            Shuffle<1>();
         Refill();
         const unsigned coup = PackedCoup(&m_cards[next]);
         m_next = next + static_cast<int>(coup >> 2);
@@ -216,21 +223,18 @@ private:
         return true;
     }
     // Makes sure the next coup's six cards are shuffled (no coup starts after card
-    // kCutPosition + kMaxCoupCards, so they are always there). Every coup leaves at least its own
-    // cards shuffled, so the next needs at most six more; they are shuffled kShuffleAhead at a
-    // time, so that running out is seldom enough for the processor to guess well (a block at a
-    // time, one coup in three needed a second block, at random; 8 or 32 at a time are slower).
+    // kCutPosition + kMaxCoupCards, so they are always there), kTopUp at a time when they are not.
     void Refill() {
         if (m_shuffled < m_next + kMaxCoupCards) [[unlikely]] {
-            if (m_shuffled + kShuffleAhead <= kCards) {
-                Shuffle<kShuffleAhead / 4>();
+            if (m_shuffled + kTopUp <= kCards) {
+                Shuffle<kTopUp / 4>();
             } else {
                 while (m_shuffled < kCards) Shuffle<1>();
             }
         }
     }
-    static constexpr int kShuffleAhead = 16;
-    static_assert(kShuffleAhead % 4 == 0 && kShuffleAhead <= 16, "whole blocks, written out");
+    static constexpr int kTopUp = 8;  // 4, 12 and 16 measured slower
+    static_assert(kTopUp % 4 == 0 && kTopUp <= 16, "whole blocks, written out");
 
     CShoeRandom m_random;
     int m_shuffled = 0;  // positions before this one hold their final card (a multiple of 4)
