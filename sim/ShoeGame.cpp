@@ -1,7 +1,9 @@
 #include "sim/ShoeGame.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/ShoeEngine.h"
 #include "engine/Side.h"
@@ -14,17 +16,34 @@ namespace {
 // most 66 hands), by the result's side code.
 constexpr std::array<std::uint64_t, 4> kResultCount = {0, 1, 1ull << 16, 1ull << 32};
 
-// By result x 8 + advised side code: bit 0 when banker won on banker advice, bit 1 when banker won
-// with a bet on either side. Looked up, where the comparisons would cost most of a hand's count.
-constexpr auto kBankerWins = [] {
-    std::array<std::uint8_t, 32> table{};
-    for (int advised = 0; advised < 8; ++advised) {
-        const bool bet = advised == SIDE_BANKER || advised == SIDE_PLAYER;
-        table[SIDE_BANKER * 8 + advised] =
-            static_cast<std::uint8_t>((advised == SIDE_BANKER) | bet << 1);
-    }
-    return table;
-}();
+// Four 32-bit lanes in the compilers' vector extension, which GCC and Clang turn into SSE2 on
+// every x86-64 processor (and NEON on ARM). A comparison gives -1 in the lanes where it holds.
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+
+// Four hands of a shoe's record as CountTable reads them: their result sides, advised sides and
+// stakes.
+struct FourHands {
+    Lanes result, advised, stake;
+};
+
+// The side codes of four cells: a cell is three ints, its side the third, so the twelve ints of
+// four cells are loaded as three vectors and the sides picked out of them.
+Lanes SidesOf(const CCellRecord* cells) {
+    static_assert(sizeof(CCellRecord) == 12 && offsetof(CCellRecord, m_nSide) == 8,
+                  "three ints a cell, the side last");
+    Lanes a, b, c;
+    std::memcpy(&a, cells, sizeof a);
+    std::memcpy(&b, reinterpret_cast<const char*>(cells) + 16, sizeof b);
+    std::memcpy(&c, reinterpret_cast<const char*>(cells) + 32, sizeof c);
+    const Lanes first = __builtin_shufflevector(a, b, 2, 5, 0, 0);  // cells 0 and 1
+    return __builtin_shufflevector(first, c, 0, 1, 4, 7);           // cells 2 and 3 from c
+}
+
+FourHands HandsAt(const CCellRecord* results, const CCellRecord* advice, const int* stakes) {
+    FourHands h{SidesOf(results), SidesOf(advice), {}};
+    std::memcpy(&h.stake, stakes, sizeof h.stake);
+    return h;
+}
 
 // The money of the shoe in `engine` once it is over, read from its record after the shoe rather
 // than counted as the hands are dealt, which would add work to every hand. Every hand's advice
@@ -37,7 +56,6 @@ ShoeOutcome CountTable(const CShoeEngine& engine) {
     ShoeOutcome outcome;
     outcome.score = engine.m_nScore;
     outcome.hands = n;
-    std::uint64_t results = 0;
     if (minimum >= 0 && unit >= 0) {
         // No bet is ever cut to zero, and the two halves of a split differ by the advised amount,
         // so a hand wins or loses its settled units x the base unit, less the commission on a
@@ -48,28 +66,54 @@ ShoeOutcome CountTable(const CShoeEngine& engine) {
         const int splitBelow = unit > 0      ? static_cast<int>((minimum + unit - 1) / unit)
                                : minimum > 0 ? INT32_MAX
                                              : 0;
-        int bankerStakes = 0;  // units advised on banker in the hands banker won (66 x 300 at most)
-        int splits = 0;        // bets on either side in those hands below the table minimum
-        for (int i = 0; i < n; ++i) {
-            const unsigned result = static_cast<unsigned>(engine.m_ResultCell[i].m_nSide) & 3;
-            const unsigned advised = static_cast<unsigned>(engine.m_AdviceCell[i].m_nSide) & 7;
-            const int stake = engine.m_nStake[i];
-            results += kResultCount[result];
-            const unsigned wins = kBankerWins[result * 8 + advised];
-            bankerStakes += stake & -static_cast<int>(wins & 1);
-            splits += static_cast<int>((wins >> 1) & (stake < splitBelow));
+        // Four hands at a time, in lanes that count down (a true comparison is -1). The hands
+        // from n up to the next multiple of four have no result (the record is empty after the
+        // pending hand, which has none yet), so they count nothing; the last two of a 66-hand
+        // shoe are copied into a block of four with two empty hands.
+        Lanes banker{}, player{}, tie{}, bankerStakes{}, splits{};
+        constexpr Lanes kBanker = {SIDE_BANKER, SIDE_BANKER, SIDE_BANKER, SIDE_BANKER};
+        constexpr Lanes kPlayer = {SIDE_PLAYER, SIDE_PLAYER, SIDE_PLAYER, SIDE_PLAYER};
+        constexpr Lanes kTie = {SIDE_TIE, SIDE_TIE, SIDE_TIE, SIDE_TIE};
+        const auto count = [&](const FourHands& h) {
+            const Lanes bankerWon = h.result == kBanker;
+            const Lanes onBanker = h.advised == kBanker;
+            const Lanes bet = onBanker | (h.advised == kPlayer);
+            banker += bankerWon;
+            player += h.result == kPlayer;
+            tie += h.result == kTie;
+            bankerStakes += h.stake & bankerWon & onBanker;
+            splits += bankerWon & bet & (h.stake < splitBelow);
+        };
+        constexpr int kBlockedHands = CShoeEngine::kHands / 4 * 4;
+        int i = 0;
+        for (; i < n && i < kBlockedHands; i += 4)
+            count(HandsAt(&engine.m_ResultCell[i], &engine.m_AdviceCell[i], &engine.m_nStake[i]));
+        if (i < n) {
+            std::array<CCellRecord, 4> results{}, advice{};
+            std::array<int, 4> stakes{};
+            for (int k = 0; i + k < n; ++k) {
+                results[k] = engine.m_ResultCell[i + k];
+                advice[k] = engine.m_AdviceCell[i + k];
+                stakes[k] = engine.m_nStake[i + k];
+            }
+            count(HandsAt(results.data(), advice.data(), stakes.data()));
         }
-        outcome.commissionCents = 5 * (bankerStakes * unit + splits * minimum);
+        const auto sum = [](Lanes v) { return v[0] + v[1] + v[2] + v[3]; };
+        outcome.banker = -sum(banker);
+        outcome.player = -sum(player);
+        outcome.tie = -sum(tie);
+        outcome.commissionCents = 5 * (sum(bankerStakes) * unit - sum(splits) * minimum);
         outcome.netCents = engine.m_nScore * unit * 100 - outcome.commissionCents;
-    } else {
-        for (int i = 0; i < n; ++i) {
-            const int result = engine.m_ResultCell[i].m_nSide;
-            results += kResultCount[static_cast<unsigned>(result) & 3];
-            const BetSettlement money = SettleBets(
-                BetsOf(engine.m_AdviceCell[i].m_nSide, engine.m_nStake[i], unit, minimum), result);
-            outcome.netCents += money.netCents;
-            outcome.commissionCents += money.commissionCents;
-        }
+        return outcome;
+    }
+    std::uint64_t results = 0;
+    for (int i = 0; i < n; ++i) {
+        const int result = engine.m_ResultCell[i].m_nSide;
+        results += kResultCount[static_cast<unsigned>(result) & 3];
+        const BetSettlement money = SettleBets(
+            BetsOf(engine.m_AdviceCell[i].m_nSide, engine.m_nStake[i], unit, minimum), result);
+        outcome.netCents += money.netCents;
+        outcome.commissionCents += money.commissionCents;
     }
     outcome.banker = static_cast<int>(results & 0xFFFF);
     outcome.player = static_cast<int>((results >> 16) & 0xFFFF);
