@@ -59,21 +59,25 @@ BlockTally PlayBlock(CShoeEngine& engine, Game game, std::uint64_t seed, std::in
                      std::int64_t begin, std::int64_t end, const Stop& stop, bool keep) {
     BlockTally b;
     if (keep) b.shoes.reserve(static_cast<std::size_t>(end - begin));
-    bool inHead = begin % perRun != 0;
+    // The run and the shoe within it, counted on rather than divided out for every shoe.
+    std::int64_t runIndex = begin / perRun;
+    std::int64_t inRun = begin % perRun;
+    bool inHead = inRun != 0;
     Tally run;
     for (std::int64_t g = begin; g < end; ++g) {
         if (stop()) {
             b.stopped = true;
             break;
         }
-        const std::int64_t runIndex = g / perRun;
-        const ShoeOutcome shoe = PlayShoe(game, engine, seed, runIndex + 1, g % perRun + 1);
+        const ShoeOutcome shoe = PlayShoe(game, engine, seed, runIndex + 1, inRun + 1);
         run.sum += shoe.score;
         run.hands += shoe.hands;
-        run.stats.Add(shoe, runIndex + 1, g % perRun + 1);
+        run.stats.Add(shoe, runIndex + 1, inRun + 1);
         if (keep) b.shoes.push_back({shoe.hands, shoe.score, shoe.netCents});
         ++b.played;
-        if ((g + 1) % perRun != 0) continue;
+        if (++inRun != perRun) continue;
+        inRun = 0;
+        ++runIndex;
         if (inHead) {
             b.head = run;
             b.headEnds = true;
@@ -81,7 +85,7 @@ BlockTally PlayBlock(CShoeEngine& engine, Game game, std::uint64_t seed, std::in
         } else {
             b.body += run;
             if (run.sum < 0) {
-                b.negativeRun = runIndex + 1;
+                b.negativeRun = runIndex;  // the run just ended, counted from 1
                 return b;
             }
         }
