@@ -4,19 +4,13 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <type_traits>
+
+#include "engine/Bytes.h"
 
 using Grid = CShoeObserver::Grid;
 
 namespace {
-
-// Zeroes `bytes` bytes at `at` with the C library's memset, which uses the widest stores the
-// processor has. Kept out of the optimiser's sight: given a length it can bound, the compiler
-// expands memset inline with narrow stores, several times slower for a shoe's record.
-[[gnu::noipa]] void ZeroBytes(void* at, std::size_t bytes) {
-    std::memset(at, 0, bytes);
-}
 
 // `yes` when `c`, else `no`. The pipeline's choices on won or lost, bet or pause are coin flips
 // to the processor: marked so, the compiler picks a conditional move instead of a branch that it

@@ -1,5 +1,7 @@
 #include "sim/CardShoe.h"
 
+#include "engine/Bytes.h"
+
 namespace {
 
 // The eight decks in a fixed order, before the shuffle: per deck and suit A, 2 to 9, then 10, J,
@@ -18,7 +20,8 @@ constexpr auto kOrderedShoe = [] {
 static_assert(CCardShoe::kCards % 4 == 0, "the shuffle gives out positions four at a time");
 
 CCardShoe::CCardShoe(std::uint64_t seed, std::int64_t run, std::int64_t shoe)
-    : m_random(seed, run, shoe, CShoeRandom::kCardStream), m_cards(kOrderedShoe) {
+    : m_random(seed, run, shoe, CShoeRandom::kCardStream) {
+    CopyBytes(m_cards.data(), kOrderedShoe.data(), sizeof m_cards);
     Shuffle<1>();
     const int first = m_cards[0];
     m_burned = 1 + (first == 0 ? 10 : first);
