@@ -41,23 +41,20 @@ struct GameRun {
     double seconds = 0;  // the fastest of the repeats
 };
 
-GameRun Play(Game game, std::int64_t shoes, int threads, int repeat) {
+// Plays the game's test once more and keeps its result and, when faster, its time.
+void PlayAgain(Game game, std::int64_t shoes, int threads, GameRun& run) {
     RandomTrialOptions options;
     options.runs = 1;
     options.shoes = shoes;
     options.seed = kBenchSeed;
     options.threads = threads;
     options.game = game;
-    GameRun run;
-    for (int i = 0; i < repeat; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        RandomTrialResult r = RunRandomTrial(ShoeSettings{}, options);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (i == 0 || seconds < run.seconds) run.seconds = seconds;
-        run.result = std::move(r);
-    }
-    return run;
+    const auto start = std::chrono::steady_clock::now();
+    RandomTrialResult r = RunRandomTrial(ShoeSettings{}, options);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (run.seconds == 0 || seconds < run.seconds) run.seconds = seconds;
+    run.result = std::move(r);
 }
 
 }  // namespace
@@ -79,8 +76,12 @@ CBenchCommand::CBenchCommand(CLI::App& app)
 }
 
 int CBenchCommand::Run() {
-    const GameRun coin = Play(Game::Coin, kCoinShoes, m_nThreads, m_nRepeat);
-    const GameRun cards = Play(Game::Cards, kCardShoes, m_nThreads, m_nRepeat);
+    // The games take turns, so that both meet the same load on a shared machine.
+    GameRun coin, cards;
+    for (int i = 0; i < m_nRepeat; ++i) {
+        PlayAgain(Game::Coin, kCoinShoes, m_nThreads, coin);
+        PlayAgain(Game::Cards, kCardShoes, m_nThreads, cards);
+    }
     const std::uint64_t hash =
         Fnv1a(Fnv1a(0xCBF29CE484222325ull, Totals(coin.result)), Totals(cards.result));
     const std::string signature = fmt::format("{:016x}", hash);
