@@ -26,8 +26,10 @@ CCardShoe::CCardShoe(std::uint64_t seed, std::int64_t run, std::int64_t shoe)
     const int first = m_cards[0];
     m_burned = 1 + (first == 0 ? 10 : first);
     m_next = m_burned;
-    // The first coup's cards; from then on Refill shuffles ahead of every coup.
-    while (m_shuffled < m_next + kMaxCoupCards) Shuffle<1>();
+    // Sixteen cards in all, without a branch on the burn (a loop's exit was guessed wrong): the
+    // first coup's six, but for the last one after the longest burn (11 cards), which the deal's
+    // own block or Refill shuffles.
+    Shuffle<3>();
 }
 
 int CCardShoe::Peek(int position) {

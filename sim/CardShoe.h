@@ -224,6 +224,7 @@ private:
     }
     // Makes sure the next coup's six cards are shuffled (no coup starts after card
     // kCutPosition + kMaxCoupCards, so they are always there), kTopUp at a time when they are not.
+    // Every card dealt was shuffled first, so one top-up always reaches six ahead.
     void Refill() {
         if (m_shuffled < m_next + kMaxCoupCards) [[unlikely]] {
             if (m_shuffled + kTopUp <= kCards) {
@@ -235,6 +236,7 @@ private:
     }
     static constexpr int kTopUp = 8;  // 4, 12 and 16 measured slower
     static_assert(kTopUp % 4 == 0 && kTopUp <= 16, "whole blocks, written out");
+    static_assert(kTopUp >= kMaxCoupCards, "one top-up is enough");
 
     CShoeRandom m_random;
     int m_shuffled = 0;  // positions before this one hold their final card (a multiple of 4)
