@@ -253,11 +253,11 @@ inline void CCardShoe::Shuffle() {
     // The position is counted in a local and stored once: a byte written to m_cards may alias
     // any member, so a count kept in the object would go through memory between two cards.
     std::uint32_t i = static_cast<std::uint32_t>(m_shuffled);
+    std::uint32_t range = kCards - i;  // positions left to draw from, counted down with i
     // Lemire's multiply-shift: the high half of piece x range is uniform on 0 to range - 1 once
     // the products whose low half falls below 2^16 mod range are drawn again. Only a low half
     // below range can be one of them, so the division is rarely reached.
     auto place = [&](std::uint32_t piece) {
-        const std::uint32_t range = kCards - i;
         std::uint32_t product = piece * range;
         if ((product & 0xFFFF) < range) [[unlikely]] {
             const std::uint32_t threshold = (0x10000u - range) % range;
@@ -269,6 +269,7 @@ inline void CCardShoe::Shuffle() {
         m_cards[pick] = m_cards[i];
         m_cards[i] = card;
         ++i;
+        --range;
     };
     // Written out rather than looped (kBlocks is at most 4): a loop's exit is mispredicted too
     // often here.
