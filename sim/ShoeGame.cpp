@@ -12,10 +12,6 @@
 
 namespace {
 
-// What a hand adds to the counts of banker, player and tie results (16 bits each; a shoe has at
-// most 66 hands), by the result's side code.
-constexpr std::array<std::uint64_t, 4> kResultCount = {0, 1, 1ull << 16, 1ull << 32};
-
 // Four 32-bit lanes in the compilers' vector extension, which GCC and Clang turn into SSE2 on
 // every x86-64 processor (and NEON on ARM). A comparison gives -1 in the lanes where it holds.
 using Lanes = std::int32_t __attribute__((vector_size(16)));
@@ -56,68 +52,66 @@ ShoeOutcome CountTable(const CShoeEngine& engine) {
     ShoeOutcome outcome;
     outcome.score = engine.m_nScore;
     outcome.hands = n;
-    if (minimum >= 0 && unit >= 0) {
-        // No bet is ever cut to zero, and the two halves of a split differ by the advised amount,
-        // so a hand wins or loses its settled units x the base unit, less the commission on a
-        // winning banker bet. With both limits at least 0 the banker bet of a hand (BetsOf) is
-        // its stake x unit when banker is advised, plus the table minimum when that amount was
-        // below it and either side is advised. A stake below `splitBelow` units is such an
-        // amount (stakes are at most kStakeCap), so the loop compares small numbers only.
-        const int splitBelow = unit > 0      ? static_cast<int>((minimum + unit - 1) / unit)
-                               : minimum > 0 ? INT32_MAX
-                                             : 0;
-        // Four hands at a time, in lanes that count down (a true comparison is -1). The hands
-        // from n up to the next multiple of four have no result (the record is empty after the
-        // pending hand, which has none yet), so they count nothing; the last two of a 66-hand
-        // shoe are copied into a block of four with two empty hands.
-        Lanes banker{}, player{}, tie{}, bankerStakes{}, splits{};
-        constexpr Lanes kBanker = {SIDE_BANKER, SIDE_BANKER, SIDE_BANKER, SIDE_BANKER};
-        constexpr Lanes kPlayer = {SIDE_PLAYER, SIDE_PLAYER, SIDE_PLAYER, SIDE_PLAYER};
-        constexpr Lanes kTie = {SIDE_TIE, SIDE_TIE, SIDE_TIE, SIDE_TIE};
-        const auto count = [&](const FourHands& h) {
-            const Lanes bankerWon = h.result == kBanker;
-            const Lanes onBanker = h.advised == kBanker;
-            const Lanes bet = onBanker | (h.advised == kPlayer);
-            banker += bankerWon;
-            player += h.result == kPlayer;
-            tie += h.result == kTie;
-            bankerStakes += h.stake & bankerWon & onBanker;
-            splits += bankerWon & bet & (h.stake < splitBelow);
-        };
-        constexpr int kBlockedHands = CShoeEngine::kHands / 4 * 4;
-        int i = 0;
-        for (; i < n && i < kBlockedHands; i += 4)
-            count(HandsAt(&engine.m_ResultCell[i], &engine.m_AdviceCell[i], &engine.m_nStake[i]));
-        if (i < n) {
-            std::array<CCellRecord, 4> results{}, advice{};
-            std::array<int, 4> stakes{};
-            for (int k = 0; i + k < n; ++k) {
-                results[k] = engine.m_ResultCell[i + k];
-                advice[k] = engine.m_AdviceCell[i + k];
-                stakes[k] = engine.m_nStake[i + k];
-            }
-            count(HandsAt(results.data(), advice.data(), stakes.data()));
+    // No bet is ever cut to zero, and the two halves of a split differ by the advised amount, so
+    // a hand wins or loses its settled units x the base unit, less the commission on a winning
+    // banker bet. With both limits at least 0 the banker bet of a hand (BetsOf) is its stake x
+    // unit when banker is advised, plus the table minimum when that amount was below it and
+    // either side is advised. A stake below `splitBelow` units is such an amount (stakes are at
+    // most kStakeCap), so the loop compares small numbers only.
+    const bool plainLimits = minimum >= 0 && unit >= 0;
+    const int splitBelow = !plainLimits  ? 0
+                           : unit > 0    ? static_cast<int>((minimum + unit - 1) / unit)
+                           : minimum > 0 ? INT32_MAX
+                                         : 0;
+    // Four hands at a time, in lanes that count down (a true comparison is -1). The hands from n
+    // up to the next multiple of four have no result (the record is empty after the pending
+    // hand, which has none yet), so they count nothing; the last two of a 66-hand shoe are
+    // copied into a block of four with two empty hands.
+    Lanes banker{}, player{}, tie{}, bankerStakes{}, splits{};
+    constexpr Lanes kBanker = {SIDE_BANKER, SIDE_BANKER, SIDE_BANKER, SIDE_BANKER};
+    constexpr Lanes kPlayer = {SIDE_PLAYER, SIDE_PLAYER, SIDE_PLAYER, SIDE_PLAYER};
+    constexpr Lanes kTie = {SIDE_TIE, SIDE_TIE, SIDE_TIE, SIDE_TIE};
+    const auto count = [&](const FourHands& h) {
+        const Lanes bankerWon = h.result == kBanker;
+        const Lanes onBanker = h.advised == kBanker;
+        const Lanes bet = onBanker | (h.advised == kPlayer);
+        banker += bankerWon;
+        player += h.result == kPlayer;
+        tie += h.result == kTie;
+        bankerStakes += h.stake & bankerWon & onBanker;
+        splits += bankerWon & bet & (h.stake < splitBelow);
+    };
+    constexpr int kBlockedHands = CShoeEngine::kHands / 4 * 4;
+    int i = 0;
+    for (; i < n && i < kBlockedHands; i += 4)
+        count(HandsAt(&engine.m_ResultCell[i], &engine.m_AdviceCell[i], &engine.m_nStake[i]));
+    if (i < n) {
+        std::array<CCellRecord, 4> results{}, advice{};
+        std::array<int, 4> stakes{};
+        for (int k = 0; i + k < n; ++k) {
+            results[k] = engine.m_ResultCell[i + k];
+            advice[k] = engine.m_AdviceCell[i + k];
+            stakes[k] = engine.m_nStake[i + k];
         }
-        const auto sum = [](Lanes v) { return v[0] + v[1] + v[2] + v[3]; };
-        outcome.banker = -sum(banker);
-        outcome.player = -sum(player);
-        outcome.tie = -sum(tie);
+        count(HandsAt(results.data(), advice.data(), stakes.data()));
+    }
+    const auto sum = [](Lanes v) { return v[0] + v[1] + v[2] + v[3]; };
+    outcome.banker = -sum(banker);
+    outcome.player = -sum(player);
+    outcome.tie = -sum(tie);
+    if (plainLimits) {
         outcome.commissionCents = 5 * (sum(bankerStakes) * unit - sum(splits) * minimum);
         outcome.netCents = engine.m_nScore * unit * 100 - outcome.commissionCents;
         return outcome;
     }
-    std::uint64_t results = 0;
-    for (int i = 0; i < n; ++i) {
-        const int result = engine.m_ResultCell[i].m_nSide;
-        results += kResultCount[static_cast<unsigned>(result) & 3];
-        const BetSettlement money = SettleBets(
-            BetsOf(engine.m_AdviceCell[i].m_nSide, engine.m_nStake[i], unit, minimum), result);
+    // A negative limit: each hand's bets settled as the table would.
+    for (int h = 0; h < n; ++h) {
+        const BetSettlement money =
+            SettleBets(BetsOf(engine.m_AdviceCell[h].m_nSide, engine.m_nStake[h], unit, minimum),
+                       engine.m_ResultCell[h].m_nSide);
         outcome.netCents += money.netCents;
         outcome.commissionCents += money.commissionCents;
     }
-    outcome.banker = static_cast<int>(results & 0xFFFF);
-    outcome.player = static_cast<int>((results >> 16) & 0xFFFF);
-    outcome.tie = static_cast<int>(results >> 32);
     return outcome;
 }
 

@@ -273,11 +273,12 @@ void CTrialPage::Show(const RandomTrialOptions& options, const RandomTrialResult
     }
     // From a hundred thousand yuan on, the yuan axis counts in ten thousands: its labels then
     // stay narrow enough not to run into the axis title on a small screen.
-    const bool tenThousands = std::max(-yuanLow, yuanHigh) >= 100000;
+    constexpr double kTenThousand = 10000;
+    const bool tenThousands = std::max(-yuanLow, yuanHigh) >= 10 * kTenThousand;
     if (tenThousands) {
-        for (QPointF& pt : money) pt.setY(pt.y() / 10000);
-        yuanLow /= 10000;
-        yuanHigh /= 10000;
+        for (QPointF& pt : money) pt.setY(pt.y() / kTenThousand);
+        yuanLow /= kTenThousand;
+        yuanHigh /= kTenThousand;
     }
     const QString yuanName = tenThousands ? tr("累计（万元）") : tr("累计（元）");
     m_pYuanCurve->setName(yuanName);
