@@ -6,6 +6,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLegend>
@@ -56,6 +58,57 @@ QChartView* MakeView(QChart* chart, const char* name) {
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(280, 200);
     return view;
+}
+
+namespace {
+
+// Keeps a chart's title to the longest form that fits as its view is resized.
+class CTitleFit : public QObject {
+public:
+    static constexpr const char* kName = "titleFit";
+
+    explicit CTitleFit(QChartView* view) : QObject(view), m_pView(view) {
+        setObjectName(QLatin1String(kName));
+        view->installEventFilter(this);
+    }
+    void SetForms(const QStringList& forms) {
+        m_forms = forms;
+        Apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) Apply();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Apply() {
+        if (m_forms.isEmpty()) return;
+        QChart* chart = m_pView->chart();
+        // The title may use the chart's width less its margins; a little is kept spare for the
+        // frame and the rounding of the text's width.
+        const QMargins margins = chart->margins();
+        const qreal room = m_pView->width() - margins.left() - margins.right() - 16;
+        const QFontMetricsF metrics(chart->titleFont());
+        const qsizetype last = m_forms.size() - 1;
+        qsizetype i = 0;
+        while (i < last && metrics.horizontalAdvance(m_forms.at(i)) > room) ++i;
+        if (chart->title() != m_forms.at(i)) chart->setTitle(m_forms.at(i));
+    }
+
+    QChartView* m_pView;
+    QStringList m_forms;
+};
+
+}  // namespace
+
+void SetFittingTitle(QChartView* view, const QStringList& forms) {
+    // Found by name: without a meta-object of its own the class cannot be found by type.
+    auto* fit = static_cast<CTitleFit*>(
+        view->findChild<QObject*>(QLatin1String(CTitleFit::kName), Qt::FindDirectChildrenOnly));
+    if (!fit) fit = new CTitleFit(view);
+    fit->SetForms(forms);
 }
 
 QTableWidget* MakeTable(int rows, int columns, const char* name) {

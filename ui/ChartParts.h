@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QChart;
 class QChartView;
@@ -21,6 +22,10 @@ QString Interval(double low, double high);
 QValueAxis* MakeAxis(const QString& title, const QColor& colour = QColor(60, 60, 60));
 QChart* MakeChart();
 QChartView* MakeView(QChart* chart, const char* name);
+// Titles the view's chart with the first of `forms` (longest first) that fits its width, again
+// whenever the view is resized: a title too long for the chart is cut short with "...", and
+// what is cut is the figure at its end. The last form is shown when none fits.
+void SetFittingTitle(QChartView* view, const QStringList& forms);
 // A read-only table without row headers, its cells padded.
 QTableWidget* MakeTable(int rows, int columns, const char* name);
 // Sets a cell's text (and its tooltip, the whole figure should a narrow column cut it short).

@@ -157,7 +157,8 @@ CTrialPage::CTrialPage(QWidget* parent) : QWidget(parent) {
     left->addStretch(1);
     m_pChartBox = new QBoxLayout(QBoxLayout::TopToBottom);
     m_pChartBox->addWidget(MakeView(m_pHistogramChart, "chartHistogram"), 1);
-    m_pChartBox->addWidget(MakeView(m_pCurveChart, "chartCurve"), 1);
+    m_pCurveView = MakeView(m_pCurveChart, "chartCurve");
+    m_pChartBox->addWidget(m_pCurveView, 1);
     m_pTestRow = new QBoxLayout(QBoxLayout::LeftToRight);
     m_pTestRow->addLayout(left);
     m_pTestRow->addLayout(m_pChartBox, 1);
@@ -292,12 +293,19 @@ void CTrialPage::Show(const RandomTrialOptions& options, const RandomTrialResult
                   false);
     SetWholeTicks(m_pUnitsAxis, unitsLow, unitsHigh);
     SetWholeTicks(m_pYuanAxis, yuanLow, yuanHigh);
-    QString curveTitle = tr("累计输赢（最大回撤 %1 单位").arg(charts.MaxDrawdownUnits());
+    // On a narrow screen the drawdown in yuan, then the drawdown, give way in the title: both
+    // stand in the figures beside the chart.
+    const QString curveName = tr("累计输赢");
+    const QString unitsTitle = tr("累计输赢（最大回撤 %1 单位").arg(charts.MaxDrawdownUnits());
+    QStringList curveTitles;
     if (cards) {
-        curveTitle +=
-            tr("，%1 元").arg(Fixed(static_cast<double>(charts.MaxDrawdownCents()) / 100.0));
+        curveTitles << unitsTitle +
+                           tr("，%1 元").arg(
+                               Fixed(static_cast<double>(charts.MaxDrawdownCents()) / 100.0)) +
+                           tr("）");
     }
-    m_pCurveChart->setTitle(curveTitle + tr("）"));
+    curveTitles << unitsTitle + tr("）") << curveName;
+    SetFittingTitle(m_pCurveView, curveTitles);
 }
 
 void CTrialPage::Reflow(int width) {

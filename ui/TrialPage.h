@@ -5,6 +5,7 @@
 class QAreaSeries;
 class QBoxLayout;
 class QChart;
+class QChartView;
 class QLabel;
 class QLineSeries;
 class QTableWidget;
@@ -40,6 +41,7 @@ private:
     QValueAxis* m_pScoreAxis = nullptr;
     QValueAxis* m_pCountAxis = nullptr;
     QChart* m_pCurveChart = nullptr;
+    QChartView* m_pCurveView = nullptr;
     QLineSeries* m_pUnitsCurve = nullptr;
     QLineSeries* m_pYuanCurve = nullptr;
     QValueAxis* m_pShoeAxis = nullptr;

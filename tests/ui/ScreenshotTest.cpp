@@ -4,7 +4,10 @@
 #include <string_view>
 
 #include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QDir>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +161,20 @@ TEST(Screenshots, AllThreeWindowsOnEachScreen) {
         QWidget* results = dlg.findChild<QWidget*>(QStringLiteral("resultsWnd"));
         ASSERT_TRUE(road && results && road->isVisible() && results->isVisible());
         QCoreApplication::processEvents();
+        // The running totals' title is painted whole: on a narrow screen it gives up the
+        // drawdown's figures (they stand in the table beside it) rather than being cut short.
+        QChart* curve = results->findChild<QChartView*>(QStringLiteral("chartCurve"))->chart();
+        results->grab();
+        QString painted;
+        for (QGraphicsItem* item : curve->scene()->items()) {
+            if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+                text && text->toPlainText().startsWith(QStringLiteral("累计输赢")))
+                painted = text->toPlainText();
+        }
+        EXPECT_EQ(painted, curve->title());
+        if (free.width() >= 1920) {
+            EXPECT_TRUE(painted.endsWith(QStringLiteral("元）")));
+        }
 
         QImage desktop(free.size(), QImage::Format_RGB32);
         desktop.fill(QColor(58, 64, 72));
