@@ -118,11 +118,13 @@ constexpr auto kNextRunCode = [] {
 }  // namespace
 
 void CShoeEngine::ResetShoe() {
-    // Only what the shoe can have written is cleared, as the rest is empty: a simulated shoe of
-    // 30 hands clears 31 cells of each kind, where clearing all 66 took 7 % of its time.
-    assert(RecordEmptyAfterPending());
-    const auto hands = static_cast<std::size_t>(WrittenHands());
-    const auto runs = static_cast<std::size_t>(WrittenRuns());
+    // Only what the shoe or earlier simulated shoes can have written is cleared, as the rest is
+    // empty: after a shoe of 30 hands, 31 cells of each kind, where clearing all 66 took 7 % of
+    // a simulated shoe's time.
+    assert(RecordEmptyPastClearing());
+    const auto hands = static_cast<std::size_t>(HandsToClear());
+    const auto runs = static_cast<std::size_t>(RunsToClear());
+    m_nStaleHands = m_nStaleRuns = 0;
     static_assert(
         std::is_trivially_copyable_v<CCellRecord> && CCellRecord{} == CCellRecord{0, 0, 0},
         "an empty cell is all zero bytes");
@@ -130,9 +132,7 @@ void CShoeEngine::ResetShoe() {
     ZeroBytes(m_ResultCell.data(), hands * sizeof m_ResultCell[0]);
     ZeroBytes(m_AdviceCell.data(), hands * sizeof m_AdviceCell[0]);
     ZeroBytes(m_nRunLen.data(), runs * sizeof m_nRunLen[0]);
-    m_nYield = m_nWinCycles = m_nDangerCount = m_nScore = m_nHandCount = 0;
-    m_nRunIndex = m_nLastSide = 0;
-    m_derived = DerivedState{};
+    ResetCounters();
     if (m_pObserver) {
         for (int i = 0; i < kHands; ++i) {
             m_pObserver->CellChanged(Grid::Result, i);
@@ -142,13 +142,35 @@ void CShoeEngine::ResetShoe() {
     HandsChanged();
 }
 
-bool CShoeEngine::RecordEmptyAfterPending() const {
-    for (int i = WrittenHands(); i < kHands; ++i) {
+void CShoeEngine::ResetCounters() {
+    m_nYield = m_nWinCycles = m_nDangerCount = m_nScore = m_nHandCount = 0;
+    m_nRunIndex = m_nLastSide = 0;
+    m_derived = DerivedState{};
+}
+
+void CShoeEngine::StartSimulatedShoe() {
+    if (m_pObserver) {
+        ResetShoe();
+        return;
+    }
+    // Clearing the record took a simulated shoe 3 % of its time.
+    assert(RecordEmptyPastClearing());
+    // A shoe with no hand entered has written nothing, and one with no banker or player hand no
+    // run: a new or reset engine has nothing stale.
+    m_nStaleHands = std::max(m_nStaleHands, m_nHandCount == 0 ? 0 : WrittenHands());
+    m_nStaleRuns = std::max(m_nStaleRuns, m_nLastSide == SIDE_NONE ? 0 : WrittenRuns());
+    ResetCounters();
+    // Run 0 is the current run, of length 0, until a banker or player hand starts it.
+    m_nRunLen[0] = 0;
+}
+
+bool CShoeEngine::RecordEmptyPastClearing() const {
+    for (int i = HandsToClear(); i < kHands; ++i) {
         if (m_nStake[i] != 0 || m_ResultCell[i] != CCellRecord{} ||
             m_AdviceCell[i] != CCellRecord{})
             return false;
     }
-    for (int i = WrittenRuns(); i < kHands; ++i) {
+    for (int i = RunsToClear(); i < kHands; ++i) {
         if (m_nRunLen[i] != 0) return false;
     }
     return true;

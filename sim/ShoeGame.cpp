@@ -45,6 +45,8 @@ FourHands HandsAt(const CCellRecord* results, const CCellRecord* advice, const i
 // than counted as the hands are dealt, which would add work to every hand. Every hand's advice
 // cell and stake still hold what the advice line showed before the hand was entered: only the
 // pending cell after the last hand is cleared, and a tie's stake, which the tie returns anyway.
+// The cells from the pending hand's on may hold an earlier simulated shoe's, so only the hands
+// played are counted.
 ShoeOutcome CountTable(const CShoeEngine& engine) {
     const std::int64_t unit = engine.BaseUnit();
     const std::int64_t minimum = engine.Settings().m_nXXLimitMoney;
@@ -64,27 +66,27 @@ ShoeOutcome CountTable(const CShoeEngine& engine) {
                            : minimum > 0 ? INT32_MAX
                                          : 0;
     // Four hands at a time, in lanes that count down (a true comparison is -1). The hands from n
-    // up to the next multiple of four have no result (the record is empty after the pending
-    // hand, which has none yet), so they count nothing; the last two of a 66-hand shoe are
-    // copied into a block of four with two empty hands.
+    // up to the next multiple of four are masked out; the last two of a 66-hand shoe are copied
+    // into a block of four with two empty hands.
     Lanes banker{}, player{}, tie{}, bankerStakes{}, splits{};
     constexpr Lanes kBanker = {SIDE_BANKER, SIDE_BANKER, SIDE_BANKER, SIDE_BANKER};
     constexpr Lanes kPlayer = {SIDE_PLAYER, SIDE_PLAYER, SIDE_PLAYER, SIDE_PLAYER};
     constexpr Lanes kTie = {SIDE_TIE, SIDE_TIE, SIDE_TIE, SIDE_TIE};
-    const auto count = [&](const FourHands& h) {
-        const Lanes bankerWon = h.result == kBanker;
+    const auto count = [&](const FourHands& h, int first) {
+        const Lanes played = Lanes{0, 1, 2, 3} + first < n;
+        const Lanes bankerWon = (h.result == kBanker) & played;
         const Lanes onBanker = h.advised == kBanker;
         const Lanes bet = onBanker | (h.advised == kPlayer);
         banker += bankerWon;
-        player += h.result == kPlayer;
-        tie += h.result == kTie;
+        player += (h.result == kPlayer) & played;
+        tie += (h.result == kTie) & played;
         bankerStakes += h.stake & bankerWon & onBanker;
         splits += bankerWon & bet & (h.stake < splitBelow);
     };
     constexpr int kBlockedHands = CShoeEngine::kHands / 4 * 4;
     int i = 0;
     for (; i < n && i < kBlockedHands; i += 4)
-        count(HandsAt(&engine.m_ResultCell[i], &engine.m_AdviceCell[i], &engine.m_nStake[i]));
+        count(HandsAt(&engine.m_ResultCell[i], &engine.m_AdviceCell[i], &engine.m_nStake[i]), i);
     if (i < n) {
         std::array<CCellRecord, 4> results{}, advice{};
         std::array<int, 4> stakes{};
@@ -93,7 +95,7 @@ ShoeOutcome CountTable(const CShoeEngine& engine) {
             advice[k] = engine.m_AdviceCell[i + k];
             stakes[k] = engine.m_nStake[i + k];
         }
-        count(HandsAt(results.data(), advice.data(), stakes.data()));
+        count(HandsAt(results.data(), advice.data(), stakes.data()), i);
     }
     const auto sum = [](Lanes v) { return v[0] + v[1] + v[2] + v[3]; };
     outcome.banker = -sum(banker);

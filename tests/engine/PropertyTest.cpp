@@ -42,6 +42,28 @@ void CheckAgainstLiteral(const CShoeEngine& before, const CShoeEngine& after, in
     }
 }
 
+// The record `a` and `b` hold of the shoe they played: the counters, and the cells and runs up to
+// the pending hand's and the current run. Past those an engine that simulated earlier shoes may
+// still hold theirs.
+void ExpectSamePlayed(const CShoeEngine& a, const CShoeEngine& b) {
+    ASSERT_EQ(a.m_nHandCount, b.m_nHandCount);
+    ASSERT_EQ(a.m_nRunIndex, b.m_nRunIndex);
+    ASSERT_EQ(a.m_nLastSide, b.m_nLastSide);
+    ASSERT_EQ(a.m_nScore, b.m_nScore);
+    ASSERT_EQ(a.m_nYield, b.m_nYield);
+    ASSERT_EQ(a.m_nDangerCount, b.m_nDangerCount);
+    ASSERT_EQ(a.m_nWinCycles, b.m_nWinCycles);
+    for (int i = 0; i <= a.m_nHandCount && i < CShoeEngine::kHands; ++i) {
+        if (i < a.m_nHandCount) {
+            ASSERT_EQ(a.m_ResultCell[i], b.m_ResultCell[i]) << "hand " << i;
+        }
+        ASSERT_EQ(a.m_AdviceCell[i], b.m_AdviceCell[i]) << "hand " << i;
+        ASSERT_EQ(a.m_nStake[i], b.m_nStake[i]) << "hand " << i;
+    }
+    for (int i = 0; a.m_nLastSide != SIDE_NONE && i <= a.m_nRunIndex; ++i)
+        ASSERT_EQ(a.m_nRunLen[i], b.m_nRunLen[i]) << "run " << i;
+}
+
 // Random shoes with ties under random settings: the incremental engine agrees with the plain
 // walks at every hand, and Back after n + 1 hands gives exactly the record after n hands.
 TEST(Property, IncrementalMatchesLiteralAndBackUndoesOneHand) {
@@ -79,10 +101,14 @@ TEST(Property, IncrementalMatchesLiteralAndBackUndoesOneHand) {
 TEST(Property, SimulatedShoeMatchesRecordHandAtEveryHand) {
     std::mt19937 rng(28);
     int hands = 0;
+    ShoeSettings s;
+    // One engine simulates every shoe in turn, as a simulation's engines do, over what the shoes
+    // before left in its record.
+    CShoeEngine reused(s);
     for (int shoe = 0; shoe < 3000; ++shoe) {
-        ShoeSettings s = shoe % 5 == 0   ? ShoeSettings{}
-                         : shoe % 2 == 0 ? RandomEdgeSettings(rng)
-                                         : RandomSettings(rng);
+        s = shoe % 5 == 0   ? ShoeSettings{}
+            : shoe % 2 == 0 ? RandomEdgeSettings(rng)
+                            : RandomSettings(rng);
         s.m_nAfterWinStop = shoe % 3;
         SCOPED_TRACE("shoe " + std::to_string(shoe));
         CShoeEngine watched(s);
@@ -110,8 +136,18 @@ TEST(Property, SimulatedShoeMatchesRecordHandAtEveryHand) {
         whole.SimulateShoe([&] { return dealt < sides.size() ? sides[dealt++] : 900; });
         EXPECT_EQ(dealt, sides.size());
         ASSERT_TRUE(whole == watched);
+        dealt = 0;
+        reused.SimulateShoe([&] { return dealt < sides.size() ? sides[dealt++] : 900; });
+        ExpectSamePlayed(reused, watched);
+        if (HasFatalFailure()) return;
     }
     EXPECT_GT(hands, 50000);
+    // ResetShoe clears what every shoe left: the engine is as good as new.
+    CShoeEngine fresh(s);
+    fresh.m_bSimulating = 1;
+    fresh.ResetShoe();
+    reused.ResetShoe();
+    EXPECT_EQ(reused, fresh);
 }
 
 // A deal that runs out ends the simulated shoe where it stands.

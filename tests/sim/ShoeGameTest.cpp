@@ -102,7 +102,8 @@ TEST(ShoeGame, MoneyOfHandBuiltShoes) {
 }
 
 // The coin game: the shoe's hands are the coin flips of its own stream, and its record is the one
-// a replay of its letters through the pipeline gives; money score x unit.
+// a replay of its letters through the pipeline gives; money score x unit. An engine that played
+// the shoes before gives the same shoe.
 TEST(ShoeGame, CoinShoeIsItsStreamReplayed) {
     for (const ShoeSettings& s : {ShoeSettings{}, Limits(50, 20000), NoStops()}) {
         CShoeEngine engine(s), reference(s);
@@ -114,7 +115,10 @@ TEST(ShoeGame, CoinShoeIsItsStreamReplayed) {
             for (const char letter : letters)
                 ASSERT_EQ(SideOfReplayLetter(letter), coin.NextSide());
             reference.Replay(letters);
-            ASSERT_EQ(engine, reference);
+            CShoeEngine fresh(s);
+            ASSERT_EQ(PlayShoe(Game::Coin, fresh, 99, 2, shoe), got);
+            ASSERT_EQ(fresh, reference);
+            ASSERT_EQ(engine.ResultLetters(got.hands), letters);
             ASSERT_EQ(got.hands, static_cast<int>(letters.size()));
             ASSERT_EQ(got.banker, std::count(letters.begin(), letters.end(), 'Z'));
             ASSERT_EQ(got.player, std::count(letters.begin(), letters.end(), 'X'));
