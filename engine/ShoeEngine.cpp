@@ -4,9 +4,6 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
-#include <type_traits>
-
-#include "engine/Bytes.h"
 
 using Grid = CShoeObserver::Grid;
 
@@ -118,20 +115,10 @@ constexpr auto kNextRunCode = [] {
 }  // namespace
 
 void CShoeEngine::ResetShoe() {
-    // Only what the shoe or earlier simulated shoes can have written is cleared, as the rest is
-    // empty: after a shoe of 30 hands, 31 cells of each kind, where clearing all 66 took 7 % of
-    // a simulated shoe's time.
-    assert(RecordEmptyPastClearing());
-    const auto hands = static_cast<std::size_t>(HandsToClear());
-    const auto runs = static_cast<std::size_t>(RunsToClear());
-    m_nStaleHands = m_nStaleRuns = 0;
-    static_assert(
-        std::is_trivially_copyable_v<CCellRecord> && CCellRecord{} == CCellRecord{0, 0, 0},
-        "an empty cell is all zero bytes");
-    ZeroBytes(m_nStake.data(), hands * sizeof m_nStake[0]);
-    ZeroBytes(m_ResultCell.data(), hands * sizeof m_ResultCell[0]);
-    ZeroBytes(m_AdviceCell.data(), hands * sizeof m_AdviceCell[0]);
-    ZeroBytes(m_nRunLen.data(), runs * sizeof m_nRunLen[0]);
+    m_nStake.fill(0);
+    m_ResultCell.fill(CCellRecord{});
+    m_AdviceCell.fill(CCellRecord{});  // entries 0..3 are never written, so they stay empty
+    m_nRunLen.fill(0);
     ResetCounters();
     if (m_pObserver) {
         for (int i = 0; i < kHands; ++i) {
@@ -149,31 +136,14 @@ void CShoeEngine::ResetCounters() {
 }
 
 void CShoeEngine::StartSimulatedShoe() {
+    // Clearing the record took a simulated shoe 3 to 7 % of its time.
     if (m_pObserver) {
         ResetShoe();
         return;
     }
-    // Clearing the record took a simulated shoe 3 % of its time.
-    assert(RecordEmptyPastClearing());
-    // A shoe with no hand entered has written nothing, and one with no banker or player hand no
-    // run: a new or reset engine has nothing stale.
-    m_nStaleHands = std::max(m_nStaleHands, m_nHandCount == 0 ? 0 : WrittenHands());
-    m_nStaleRuns = std::max(m_nStaleRuns, m_nLastSide == SIDE_NONE ? 0 : WrittenRuns());
     ResetCounters();
     // Run 0 is the current run, of length 0, until a banker or player hand starts it.
     m_nRunLen[0] = 0;
-}
-
-bool CShoeEngine::RecordEmptyPastClearing() const {
-    for (int i = HandsToClear(); i < kHands; ++i) {
-        if (m_nStake[i] != 0 || m_ResultCell[i] != CCellRecord{} ||
-            m_AdviceCell[i] != CCellRecord{})
-            return false;
-    }
-    for (int i = RunsToClear(); i < kHands; ++i) {
-        if (m_nRunLen[i] != 0) return false;
-    }
-    return true;
 }
 
 void CShoeEngine::TrackRun(int side) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -153,30 +152,17 @@ private:
     // True when the derived state is what the record gives. Asserted where it is used, so a
     // record written around the pipeline shows at once in a debug build.
     bool DerivedStateMatchesCells() const { return m_derived == DerivedFromRecord(); }
-    // The cells a shoe can have written, up to the pending hand's, and the run lengths, up to
-    // the current run's.
-    int WrittenHands() const { return std::clamp(m_nHandCount + 1, 0, kHands); }
-    int WrittenRuns() const { return std::clamp(m_nRunIndex + 1, 0, kHands); }
-    // What ResetShoe clears: the cells and runs written by this shoe or left by earlier simulated
-    // ones. Every command leaves the rest empty.
-    int HandsToClear() const { return std::max(WrittenHands(), m_nStaleHands); }
-    int RunsToClear() const { return std::max(WrittenRuns(), m_nStaleRuns); }
-    bool RecordEmptyPastClearing() const;
     // ResetShoe without the cells and runs: the counters and the derived state.
     void ResetCounters();
     // ResetShoe as a simulated shoe needs it: its hands write every cell and run they read before
-    // reading it, so the cells and runs are left as they are and marked stale. With an observer,
-    // the whole ResetShoe and its notices.
+    // reading it, so the cells and runs are left as they are. With an observer, the whole
+    // ResetShoe and its notices.
     void StartSimulatedShoe();
     // The run code of m_nRunIndex and m_nRunLen, worked out from them.
     int RunCodeOfRecord() const;
 
     const ShoeSettings* m_pSettings;
     CShoeObserver* m_pObserver;
-    // Cells and runs up to these indices may hold what an earlier simulated shoe wrote; 0 when
-    // nothing past the current shoe's is stale.
-    int m_nStaleHands = 0;
-    int m_nStaleRuns = 0;
 
     // The betting cycles, walked hand by hand as each is settled: two won bets in a row (settled
     // values above 0, pauses and ties between them ignored) close a cycle, and the next cycle
