@@ -140,18 +140,14 @@ BetSettlement SettleBets(const TableBets& bets, int winner) {
 ShoeOutcome PlayCoinShoe(CShoeEngine& engine, std::uint64_t seed, std::int64_t run,
                          std::int64_t shoe) {
     CShoeRandom coin(seed, run, shoe);
-    int banker = 0;
-    engine.SimulateShoe([&] {
-        const int side = coin.NextSide();
-        banker += side == SIDE_BANKER;
-        return side;
-    });
+    engine.SimulateShoe([&] { return coin.NextSide(); });
+    const int player = coin.PlayerSides();
     ShoeOutcome outcome;
     outcome.score = engine.m_nScore;
     outcome.netCents = std::int64_t{engine.m_nScore} * engine.BaseUnit() * 100;
     outcome.hands = engine.m_nHandCount;
-    outcome.banker = banker;
-    outcome.player = engine.m_nHandCount - banker;
+    outcome.player = player;
+    outcome.banker = engine.m_nHandCount - player;
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <chrono>
 #include <cstdint>
 
@@ -30,12 +31,17 @@ public:
         if (m_left == 0) {
             m_bits = Next();
             m_left = 64;
+            m_odd += std::popcount(m_bits);
         }
         const int odd = static_cast<int>(m_bits & 1);
         m_bits >>= 1;
         --m_left;
         return odd ? SIDE_PLAYER : SIDE_BANKER;
     }
+
+    // How many of the sides NextSide gave were SIDE_PLAYER: counted a word at a time, which
+    // spares the coin game a count on every hand.
+    int PlayerSides() const { return m_odd - std::popcount(m_bits); }
 
     // 64 fresh uniform bits (not shared with NextSide).
     std::uint64_t Next64() { return Next(); }
@@ -53,4 +59,6 @@ private:
     std::uint64_t m_state;
     std::uint64_t m_bits = 0;
     int m_left = 0;
+    // One bits of the words drawn for NextSide; those not yet read are the ones left in m_bits.
+    int m_odd = 0;
 };
