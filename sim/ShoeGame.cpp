@@ -1,5 +1,6 @@
 #include "sim/ShoeGame.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,8 @@ struct FourHands {
 };
 
 // The side codes of four cells: a cell is three ints, its side the third, so the twelve ints of
-// four cells are loaded as three vectors and the sides picked out of them.
+// four cells are loaded as three vectors a, b, c and the sides, a[2], b[1], c[0] and c[3], picked
+// out in two shuffles that SSE2 makes in one instruction each.
 Lanes SidesOf(const CCellRecord* cells) {
     static_assert(sizeof(CCellRecord) == 12 && offsetof(CCellRecord, m_nSide) == 8,
                   "three ints a cell, the side last");
@@ -31,8 +33,8 @@ Lanes SidesOf(const CCellRecord* cells) {
     std::memcpy(&a, cells, sizeof a);
     std::memcpy(&b, reinterpret_cast<const char*>(cells) + 16, sizeof b);
     std::memcpy(&c, reinterpret_cast<const char*>(cells) + 32, sizeof c);
-    const Lanes first = __builtin_shufflevector(a, b, 2, 5, 0, 0);  // cells 0 and 1
-    return __builtin_shufflevector(first, c, 0, 1, 4, 7);           // cells 2 and 3 from c
+    const Lanes first = __builtin_shufflevector(a, b, 2, 2, 5, 5);  // a[2], a[2], b[1], b[1]
+    return __builtin_shufflevector(first, c, 0, 2, 4, 7);
 }
 
 FourHands HandsAt(const CCellRecord* results, const CCellRecord* advice, const int* stakes) {
@@ -65,42 +67,48 @@ ShoeOutcome CountTable(const CShoeEngine& engine) {
                            : unit > 0    ? static_cast<int>((minimum + unit - 1) / unit)
                            : minimum > 0 ? INT32_MAX
                                          : 0;
-    // Four hands at a time, in lanes that count down (a true comparison is -1). The hands from n
-    // up to the next multiple of four are masked out; the last two of a 66-hand shoe are copied
-    // into a block of four with two empty hands.
-    Lanes banker{}, player{}, tie{}, bankerStakes{}, splits{};
+    // Four hands at a time, in lanes that count down (a true comparison is -1). The last block,
+    // when fewer than four hands are left, masks out the hands from n on; the last two of a
+    // 66-hand shoe are copied into a block of four with two empty hands. Ties are the hands
+    // left over.
+    Lanes banker{}, player{}, bankerStakes{}, splits{};
     constexpr Lanes kBanker = {SIDE_BANKER, SIDE_BANKER, SIDE_BANKER, SIDE_BANKER};
     constexpr Lanes kPlayer = {SIDE_PLAYER, SIDE_PLAYER, SIDE_PLAYER, SIDE_PLAYER};
-    constexpr Lanes kTie = {SIDE_TIE, SIDE_TIE, SIDE_TIE, SIDE_TIE};
-    const auto count = [&](const FourHands& h, int first) {
-        const Lanes played = Lanes{0, 1, 2, 3} + first < n;
+    const auto count = [&](const FourHands& h, Lanes played) {
         const Lanes bankerWon = (h.result == kBanker) & played;
         const Lanes onBanker = h.advised == kBanker;
         const Lanes bet = onBanker | (h.advised == kPlayer);
         banker += bankerWon;
         player += (h.result == kPlayer) & played;
-        tie += (h.result == kTie) & played;
         bankerStakes += h.stake & bankerWon & onBanker;
         splits += bankerWon & bet & (h.stake < splitBelow);
     };
+    constexpr Lanes kAll = {-1, -1, -1, -1};
     constexpr int kBlockedHands = CShoeEngine::kHands / 4 * 4;
+    const int whole = std::min(n, kBlockedHands) & ~3;
     int i = 0;
-    for (; i < n && i < kBlockedHands; i += 4)
-        count(HandsAt(&engine.m_ResultCell[i], &engine.m_AdviceCell[i], &engine.m_nStake[i]), i);
+    for (; i < whole; i += 4)
+        count(HandsAt(&engine.m_ResultCell[i], &engine.m_AdviceCell[i], &engine.m_nStake[i]), kAll);
     if (i < n) {
-        std::array<CCellRecord, 4> results{}, advice{};
-        std::array<int, 4> stakes{};
-        for (int k = 0; i + k < n; ++k) {
-            results[k] = engine.m_ResultCell[i + k];
-            advice[k] = engine.m_AdviceCell[i + k];
-            stakes[k] = engine.m_nStake[i + k];
+        const Lanes played = Lanes{0, 1, 2, 3} + i < n;
+        if (i < kBlockedHands) {
+            count(HandsAt(&engine.m_ResultCell[i], &engine.m_AdviceCell[i], &engine.m_nStake[i]),
+                  played);
+        } else {
+            std::array<CCellRecord, 4> results{}, advice{};
+            std::array<int, 4> stakes{};
+            for (int k = 0; i + k < n; ++k) {
+                results[k] = engine.m_ResultCell[i + k];
+                advice[k] = engine.m_AdviceCell[i + k];
+                stakes[k] = engine.m_nStake[i + k];
+            }
+            count(HandsAt(results.data(), advice.data(), stakes.data()), played);
         }
-        count(HandsAt(results.data(), advice.data(), stakes.data()), i);
     }
     const auto sum = [](Lanes v) { return v[0] + v[1] + v[2] + v[3]; };
     outcome.banker = -sum(banker);
     outcome.player = -sum(player);
-    outcome.tie = -sum(tie);
+    outcome.tie = n - outcome.banker - outcome.player;
     if (plainLimits) {
         outcome.commissionCents = 5 * (sum(bankerStakes) * unit - sum(splits) * minimum);
         outcome.netCents = engine.m_nScore * unit * 100 - outcome.commissionCents;
