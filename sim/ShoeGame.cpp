@@ -37,6 +37,17 @@ Lanes SidesOf(const CCellRecord* cells) {
     return __builtin_shufflevector(first, c, 0, 2, 4, 7);
 }
 
+// The sums of the lanes of a, b, c and d, in that order, in three additions: adding unpacked
+// pairs halves the lanes twice.
+Lanes LaneSums(Lanes a, Lanes b, Lanes c, Lanes d) {
+    const Lanes ab =
+        __builtin_shufflevector(a, b, 0, 4, 1, 5) + __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const Lanes cd =
+        __builtin_shufflevector(c, d, 0, 4, 1, 5) + __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    return __builtin_shufflevector(ab, cd, 0, 1, 4, 5) +
+           __builtin_shufflevector(ab, cd, 2, 3, 6, 7);
+}
+
 FourHands HandsAt(const CCellRecord* results, const CCellRecord* advice, const int* stakes) {
     FourHands h{SidesOf(results), SidesOf(advice), {}};
     std::memcpy(&h.stake, stakes, sizeof h.stake);
@@ -105,12 +116,12 @@ ShoeOutcome CountTable(const CShoeEngine& engine) {
             count(HandsAt(results.data(), advice.data(), stakes.data()), played);
         }
     }
-    const auto sum = [](Lanes v) { return v[0] + v[1] + v[2] + v[3]; };
-    outcome.banker = -sum(banker);
-    outcome.player = -sum(player);
+    const Lanes sums = LaneSums(banker, player, bankerStakes, splits);
+    outcome.banker = -sums[0];
+    outcome.player = -sums[1];
     outcome.tie = n - outcome.banker - outcome.player;
     if (plainLimits) {
-        outcome.commissionCents = 5 * (sum(bankerStakes) * unit - sum(splits) * minimum);
+        outcome.commissionCents = 5 * (sums[2] * unit - sums[3] * minimum);
         outcome.netCents = engine.m_nScore * unit * 100 - outcome.commissionCents;
         return outcome;
     }
