@@ -79,9 +79,8 @@ ShoeOutcome CountTable(const CShoeEngine& engine) {
                            : minimum > 0 ? INT32_MAX
                                          : 0;
     // Four hands at a time, in lanes that count down (a true comparison is -1). The last block,
-    // when fewer than four hands are left, masks out the hands from n on; the last two of a
-    // 66-hand shoe are copied into a block of four with two empty hands. Ties are the hands
-    // left over.
+    // when fewer than four hands are left, masks out the hands from n on. Ties are the hands left
+    // over.
     Lanes banker{}, player{}, bankerStakes{}, splits{};
     constexpr Lanes kBanker = {SIDE_BANKER, SIDE_BANKER, SIDE_BANKER, SIDE_BANKER};
     constexpr Lanes kPlayer = {SIDE_PLAYER, SIDE_PLAYER, SIDE_PLAYER, SIDE_PLAYER};
@@ -101,20 +100,25 @@ ShoeOutcome CountTable(const CShoeEngine& engine) {
     for (; i < whole; i += 4)
         count(HandsAt(&engine.m_ResultCell[i], &engine.m_AdviceCell[i], &engine.m_nStake[i]), kAll);
     if (i < n) {
-        const Lanes played = Lanes{0, 1, 2, 3} + i < n;
-        if (i < kBlockedHands) {
-            count(HandsAt(&engine.m_ResultCell[i], &engine.m_AdviceCell[i], &engine.m_nStake[i]),
-                  played);
-        } else {
-            std::array<CCellRecord, 4> results{}, advice{};
-            std::array<int, 4> stakes{};
-            for (int k = 0; i + k < n; ++k) {
-                results[k] = engine.m_ResultCell[i + k];
-                advice[k] = engine.m_AdviceCell[i + k];
-                stakes[k] = engine.m_nStake[i + k];
+        // The last two of a 66-hand shoe have no block of four in the record: they are counted
+        // from a copy.
+        const CCellRecord* results = &engine.m_ResultCell[i];
+        const CCellRecord* advice = &engine.m_AdviceCell[i];
+        const int* stakes = &engine.m_nStake[i];
+        std::array<CCellRecord, 4> lastResults, lastAdvice;  // filled only when needed
+        std::array<int, 4> lastStakes;
+        if (i == kBlockedHands) {
+            for (int k = 0; k < 4; ++k) {
+                const bool played = i + k < n;
+                lastResults[k] = played ? results[k] : CCellRecord{};
+                lastAdvice[k] = played ? advice[k] : CCellRecord{};
+                lastStakes[k] = played ? stakes[k] : 0;
             }
-            count(HandsAt(results.data(), advice.data(), stakes.data()), played);
+            results = lastResults.data();
+            advice = lastAdvice.data();
+            stakes = lastStakes.data();
         }
+        count(HandsAt(results, advice, stakes), Lanes{0, 1, 2, 3} + i < n);
     }
     const Lanes sums = LaneSums(banker, player, bankerStakes, splits);
     outcome.banker = -sums[0];

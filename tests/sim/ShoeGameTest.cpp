@@ -149,7 +149,9 @@ TEST(ShoeGame, CardShoeFeedsItsCoupsIntoTheEngine) {
             ASSERT_EQ(engine.ResultLetters(got.hands), dealt);
             ASSERT_EQ(ShoeLetters(Game::Cards, s, 4, 1, shoe), dealt);
             ASSERT_TRUE(engine.IsShoeOver());
-            ASSERT_EQ(got.banker + got.player + got.tie, got.hands);
+            ASSERT_EQ(got.banker, std::count(dealt.begin(), dealt.end(), 'Z'));
+            ASSERT_EQ(got.player, std::count(dealt.begin(), dealt.end(), 'X'));
+            ASSERT_EQ(got.tie, std::count(dealt.begin(), dealt.end(), 'H'));
             ASSERT_EQ(PlayResults(check, dealt), got);
 
             // The reference: each hand settled with the bets shown just before it.
