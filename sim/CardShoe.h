@@ -182,16 +182,23 @@ public:
     // winner, read from a table: what the simulations need, at a fraction of the work. Always
     // inlined: called once a hand, its shuffle block is large enough for the compiler to decline.
     [[gnu::always_inline]] int DealWinner() {
-        if (!Start()) return SIDE_NONE;
         const int next = m_next;  // read before the shuffle's byte stores, which may alias it
         // One block of four is shuffled ahead for every coup, fewer than the 4.9 cards a coup
-        // takes on average, so Refill tops up only about one coup in eight. A branch the
+        // takes on average, so a top-up is needed only about one coup in eight. A branch the
         // processor guesses wrong stalls the deal: with Refill alone (16 at a time, one coup in
-        // three, at random) a card shoe took 2.5 % longer. (Written here, not in a function of
-        // its own: the compiler then allocated registers worse, for as much again.)
-        if (m_shuffled + 4 <= kCards) [[likely]]
+        // three, at random) a card shoe took 2.5 % longer.
+        if (m_shuffled <= kCutPosition) [[likely]] {
+            // Far from the end, one test settles what Start and the guards at the end check:
+            // every dealt card was shuffled first, so next <= m_shuffled <= m_lastStart and the
+            // coup starts, and both blocks below fit in the shoe (a card shoe 7 ns faster).
             Shuffle<1>();
-        Refill();
+            if (m_shuffled < next + kMaxCoupCards) [[unlikely]]
+                Shuffle<kTopUp / 4>();
+        } else {
+            if (!Start()) return SIDE_NONE;
+            if (m_shuffled + 4 <= kCards) Shuffle<1>();
+            Refill();
+        }
         const unsigned coup = PackedCoup(&m_cards[next]);
         m_next = next + static_cast<int>(coup >> 2);
         return static_cast<int>(coup & 3);
@@ -210,8 +217,9 @@ public:
 
 private:
     // Gives the next 4 x kBlocks positions their cards, one 16-bit piece of a 64-bit draw each.
+    // Always inlined: the compiler otherwise calls the deal's blocks (a card shoe 20 ns slower).
     template <int kBlocks>
-    void Shuffle();
+    [[gnu::always_inline]] void Shuffle();
     // Whether another coup is dealt. The coup after the one that brought out the cut card (with
     // the first card behind it) is the last; that is noted here, when the next coup is asked
     // for, so that dealing a coup has one comparison of the position to make.
@@ -237,6 +245,7 @@ private:
     static constexpr int kTopUp = 8;  // 4, 12 and 16 measured slower
     static_assert(kTopUp % 4 == 0 && kTopUp <= 16, "whole blocks, written out");
     static_assert(kTopUp >= kMaxCoupCards, "one top-up is enough");
+    static_assert(kCutPosition + 4 + kTopUp <= kCards, "DealWinner's blocks fit before the end");
 
     CShoeRandom m_random;
     int m_shuffled = 0;  // positions before this one hold their final card (a multiple of 4)
