@@ -190,7 +190,8 @@ public:
         if (m_shuffled <= kCutPosition) [[likely]] {
             // Far from the end, one test settles what Start and the guards at the end check:
             // every dealt card was shuffled first, so next <= m_shuffled <= m_lastStart and the
-            // coup starts, and both blocks below fit in the shoe (a card shoe 7 ns faster).
+            // coup starts, and both blocks below fit in the shoe (a card shoe 7 ns faster). The
+            // end is written here too: in a function of its own it cost 10 ns a card shoe.
             Shuffle<1>();
             if (m_shuffled < next + kMaxCoupCards) [[unlikely]]
                 Shuffle<kTopUp / 4>();

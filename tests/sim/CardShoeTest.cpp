@@ -160,6 +160,11 @@ TEST(CardShoe, SameShoeNumberDealsTheSameCards) {
     CCardShoe peeked(7, 3, 11);
     for (int i = CCardShoe::kCards - 1; i >= 0; --i) peeked.Peek(i);
     EXPECT_EQ(DealWholeShoe(peeked), coups);
+    // Nor does looking far ahead before the winners alone are dealt.
+    CCardShoe ahead(7, 3, 11);
+    ahead.Peek(CCardShoe::kCutPosition + CCardShoe::kMaxCoupCards);
+    for (const Coup& coup : coups) ASSERT_EQ(ahead.DealWinner(), coup.winner);
+    EXPECT_EQ(ahead.DealWinner(), SIDE_NONE);
     // Any other seed, run or shoe deals another shoe.
     for (const auto& [seed, run, shoe] :
          {std::array<std::int64_t, 3>{8, 3, 11}, {7, 4, 11}, {7, 3, 12}, {7, 11, 3}}) {
