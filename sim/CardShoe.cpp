@@ -20,7 +20,7 @@ constexpr auto kOrderedShoe = [] {
 static_assert(CCardShoe::kCards % 4 == 0, "the shuffle gives out positions four at a time");
 
 CCardShoe::CCardShoe(std::uint64_t seed, std::int64_t run, std::int64_t shoe)
-    : m_random(seed, run, shoe, CShoeRandom::kCardStream) {
+    : m_random(seed, run, shoe, CShoeRandom::kCardStream), m_drawn(m_random.Next64()) {
     CopyBytes(m_cards.data(), kOrderedShoe.data(), sizeof m_cards);
     Shuffle<1>();
     const int first = m_cards[0];

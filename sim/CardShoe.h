@@ -243,14 +243,24 @@ private:
             }
         }
     }
+    // The next 64 bits of the shoe's stream. The stream is read one word ahead: the word a block
+    // takes was mixed when the block before took its own, so the positions it picks are known
+    // at once. The deal's later loads from the shoe wait for the picks' stores, and a card shoe
+    // was 17 ns faster for it (two words ahead measured slower).
+    std::uint64_t Draw() {
+        const std::uint64_t bits = m_drawn;
+        m_drawn = m_random.Next64();
+        return bits;
+    }
     static constexpr int kTopUp = 8;  // 4, 12 and 16 measured slower
     static_assert(kTopUp % 4 == 0 && kTopUp <= 16, "whole blocks, written out");
     static_assert(kTopUp >= kMaxCoupCards, "one top-up is enough");
     static_assert(kCutPosition + 4 + kTopUp <= kCards, "DealWinner's blocks fit before the end");
 
     CShoeRandom m_random;
-    int m_shuffled = 0;  // positions before this one hold their final card (a multiple of 4)
-    int m_next = 0;      // position of the next card to deal
+    std::uint64_t m_drawn;  // the word Draw gives next
+    int m_shuffled = 0;     // positions before this one hold their final card (a multiple of 4)
+    int m_next = 0;         // position of the next card to deal
     int m_burned = 0;
     // The shoe is over once a coup has started after this position: kCutPosition while the cut
     // card is in the shoe, then the position where the last coup starts.
@@ -277,7 +287,7 @@ inline void CCardShoe::Shuffle() {
             if ((product & 0xFFFF) < range) {
                 const std::uint32_t threshold = (0x10000u - range) % range;
                 while ((product & 0xFFFF) < threshold)
-                    product = static_cast<std::uint32_t>(m_random.Next64() & 0xFFFF) * range;
+                    product = static_cast<std::uint32_t>(Draw() & 0xFFFF) * range;
             }
         }
         const std::uint32_t pick = i + (product >> 16);
@@ -291,7 +301,7 @@ inline void CCardShoe::Shuffle() {
     // often here.
 #pragma GCC unroll 4
     for (int block = 0; block < kBlocks; ++block) {
-        const std::uint64_t bits = m_random.Next64();
+        const std::uint64_t bits = Draw();
         place(static_cast<std::uint32_t>(bits & 0xFFFF));
         place(static_cast<std::uint32_t>((bits >> 16) & 0xFFFF));
         place(static_cast<std::uint32_t>((bits >> 32) & 0xFFFF));
