@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -184,10 +185,10 @@ public:
     [[gnu::always_inline]] int DealWinner() {
         const int next = m_next;  // read before the shuffle's byte stores, which may alias it
         // One block of four is shuffled ahead for every coup, fewer than the 4.9 cards a coup
-        // takes on average, so a top-up is needed only about one coup in eight. A branch the
+        // takes on average, so a top-up is needed only about one coup in sixteen. A branch the
         // processor guesses wrong stalls the deal: with Refill alone (16 at a time, one coup in
         // three, at random) a card shoe took 2.5 % longer.
-        if (m_shuffled <= kCutPosition) [[likely]] {
+        if (m_shuffled <= kFarFromEnd) [[likely]] {
             // Far from the end, one test settles what Start and the guards at the end check:
             // every dealt card was shuffled first, so next <= m_shuffled <= m_lastStart and the
             // coup starts, and both blocks below fit in the shoe (a card shoe 7 ns faster). The
@@ -252,10 +253,11 @@ private:
         m_drawn = m_random.Next64();
         return bits;
     }
-    static constexpr int kTopUp = 8;  // 4, 12 and 16 measured slower
+    static constexpr int kTopUp = 16;  // 4, 8 and 12 measured slower
     static_assert(kTopUp % 4 == 0 && kTopUp <= 16, "whole blocks, written out");
     static_assert(kTopUp >= kMaxCoupCards, "one top-up is enough");
-    static_assert(kCutPosition + 4 + kTopUp <= kCards, "DealWinner's blocks fit before the end");
+    // The last frontier at which DealWinner's blocks fit in the shoe and the coup surely starts.
+    static constexpr int kFarFromEnd = std::min(kCutPosition, kCards - 4 - kTopUp);
 
     CShoeRandom m_random;
     std::uint64_t m_drawn;  // the word Draw gives next
@@ -274,6 +276,9 @@ inline void CCardShoe::Shuffle() {
     // any member, so a count kept in the object would go through memory between two cards.
     std::uint32_t i = static_cast<std::uint32_t>(m_shuffled);
     std::uint32_t range = kCards - i;  // positions left to draw from, counted down with i
+    // The empty asm hides that range is kCards - i: GCC otherwise works each card's range out
+    // afresh from i, two instructions instead of one (a card shoe 18 ns faster).
+    asm("" : "+r"(range));
     // Lemire's multiply-shift: the high half of piece x range is uniform on 0 to range - 1 once
     // the products whose low half falls below 2^16 mod range are drawn again. Only a low half
     // below range can be one of them, so the division is rarely reached. As range is below 512,
