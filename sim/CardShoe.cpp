@@ -23,7 +23,7 @@ CCardShoe::CCardShoe(std::uint64_t seed, std::int64_t run, std::int64_t shoe)
     : m_random(seed, run, shoe, CShoeRandom::kCardStream), m_drawn(m_random.Next64()) {
     CopyBytes(m_cards.data(), kOrderedShoe.data(), sizeof m_cards);
     Shuffle<1>();
-    const int first = m_cards[0];
+    const int first = static_cast<int>(m_cards[0]);
     m_burned = 1 + (first == 0 ? 10 : first);
     m_next = m_burned;
     // Sixteen cards in all, without a branch on the burn (a loop's exit was guessed wrong): the
@@ -35,5 +35,5 @@ CCardShoe::CCardShoe(std::uint64_t seed, std::int64_t run, std::int64_t shoe)
 int CCardShoe::Peek(int position) {
     if (position < 0 || position >= kCards) return -1;
     while (m_shuffled <= position) Shuffle<1>();
-    return m_cards[position];
+    return static_cast<int>(m_cards[position]);
 }

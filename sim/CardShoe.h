@@ -175,7 +175,7 @@ public:
     Coup DealCoup() {
         if (!Start()) return Coup{};
         Refill();
-        const Coup coup = JudgeCoup(&m_cards[m_next]);
+        const Coup coup = JudgeCoup(Values() + m_next);
         m_next += coup.Cards();
         return coup;
     }
@@ -183,7 +183,7 @@ public:
     // winner, read from a table: what the simulations need, at a fraction of the work. Always
     // inlined: called once a hand, its shuffle block is large enough for the compiler to decline.
     [[gnu::always_inline]] int DealWinner() {
-        const int next = m_next;  // read before the shuffle's byte stores, which may alias it
+        const int next = m_next;
         // One block of four is shuffled ahead for every coup, fewer than the 4.9 cards a coup
         // takes on average, so a top-up is needed only about one coup in sixteen. A branch the
         // processor guesses wrong stalls the deal: with Refill alone (16 at a time, one coup in
@@ -201,7 +201,7 @@ public:
             if (m_shuffled + 4 <= kCards) Shuffle<1>();
             Refill();
         }
-        const unsigned coup = PackedCoup(&m_cards[next]);
+        const unsigned coup = PackedCoup(Values() + next);
         m_next = next + static_cast<int>(coup >> 2);
         return static_cast<int>(coup & 3);
     }
@@ -267,13 +267,18 @@ private:
     // The shoe is over once a coup has started after this position: kCutPosition while the cut
     // card is in the shoe, then the position where the last coup starts.
     int m_lastStart = kCutPosition;
-    std::array<std::uint8_t, kCards> m_cards;
+    // A card's value held as a type of its own rather than as a character, which may alias any
+    // object: GCC then keeps the shoe's counters in registers across the shuffle's stores (a card
+    // shoe 3 to 6 ns faster). The rules read the values as bytes.
+    enum class Card : std::uint8_t {};
+    const std::uint8_t* Values() const {
+        return reinterpret_cast<const std::uint8_t*>(m_cards.data());
+    }
+    std::array<Card, kCards> m_cards;
 };
 
 template <int kBlocks>
 inline void CCardShoe::Shuffle() {
-    // The position is counted in a local and stored once: a byte written to m_cards may alias
-    // any member, so a count kept in the object would go through memory between two cards.
     std::uint32_t i = static_cast<std::uint32_t>(m_shuffled);
     std::uint32_t range = kCards - i;  // positions left to draw from, counted down with i
     // The empty asm hides that range is kCards - i: GCC otherwise works each card's range out
@@ -296,7 +301,7 @@ inline void CCardShoe::Shuffle() {
             }
         }
         const std::uint32_t pick = i + (product >> 16);
-        const std::uint8_t card = m_cards[pick];
+        const Card card = m_cards[pick];
         m_cards[pick] = m_cards[i];
         m_cards[i] = card;
         ++i;
