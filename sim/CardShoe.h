@@ -185,7 +185,7 @@ public:
     [[gnu::always_inline]] int DealWinner() {
         const int next = m_next;
         // One block of four is shuffled ahead for every coup, fewer than the 4.9 cards a coup
-        // takes on average, so a top-up is needed only about one coup in sixteen. A branch the
+        // takes on average, so a top-up is needed only about one coup in seventeen. A branch the
         // processor guesses wrong stalls the deal: with Refill alone (16 at a time, one coup in
         // three, at random) a card shoe took 2.5 % longer.
         if (m_shuffled <= kFarFromEnd) [[likely]] {
@@ -244,10 +244,10 @@ private:
             }
         }
     }
-    // The next 64 bits of the shoe's stream. The stream is read one word ahead: the word a block
-    // takes was mixed when the block before took its own, so the positions it picks are known
-    // at once. The deal's later loads from the shoe wait for the picks' stores, and a card shoe
-    // was 17 ns faster for it (two words ahead measured slower).
+    // The next 64 bits of the shoe's stream, which is read one word ahead: the word a block takes
+    // was mixed when the block before took its own, so the block's picks are known as soon as it
+    // starts, and the loads from the shoe that follow their stores need not wait for the mixing
+    // (a card shoe 17 ns faster; two words ahead measured slower).
     std::uint64_t Draw() {
         const std::uint64_t bits = m_drawn;
         m_drawn = m_random.Next64();
